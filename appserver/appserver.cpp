@@ -4,6 +4,7 @@
 #include "appserver/demodata.h"
 #include "appserver/schema.h"
 #include "appserver/servermethods.h"
+#include "appserver/sessions.h"
 #include "appserver/webpages.h"
 #include "appserver/wire.h"
 
@@ -14,8 +15,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <thread>
 
 namespace json = boost::json;
@@ -58,6 +62,27 @@ QString formValue(const httplib::Request &req, const httplib::Params &form, cons
     if (it != form.end())
         return QString::fromStdString(it->second);
     return queryValue(req, key);
+}
+
+// "Basic <base64 of USER:PASSWORD>" against the expected pair, in time independent of where they differ.
+bool credentialsMatch(const std::string &authorization, const QByteArray &expected)
+{
+    const std::string scheme = "basic ";
+    if (authorization.size() <= scheme.size())
+        return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(authorization[i])) != scheme[i])
+            return false;
+    const auto decoded = QByteArray::fromBase64Encoding(
+        QByteArray::fromStdString(authorization.substr(scheme.size())).trimmed(),
+        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return false;
+    const QByteArray &given = decoded.decoded;
+    unsigned char diff = given.size() == expected.size() ? 0 : 1;
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        diff |= static_cast<unsigned char>(expected[i] ^ (i < given.size() ? given[i] : 0));
+    return diff == 0;
 }
 
 } // namespace
@@ -108,42 +133,126 @@ public:
         return true;
     }
 
+    bool createServer()
+    {
+        const bool tls = !options.certFile.isEmpty() || !options.keyFile.isEmpty();
+        if (!tls) {
+            http = std::make_unique<httplib::Server>();
+            return true;
+        }
+        if (options.certFile.isEmpty() || options.keyFile.isEmpty()) {
+            error = QStringLiteral("HTTPS için hem sertifika hem anahtar dosyası gerekir");
+            return false;
+        }
+        auto server = std::make_unique<httplib::SSLServer>(options.certFile.toLocal8Bit().constData(),
+                                                           options.keyFile.toLocal8Bit().constData());
+        if (!server->is_valid()) {
+            error = QStringLiteral("Sertifika ya da anahtar okunamadı: %1, %2")
+                        .arg(options.certFile, options.keyFile);
+            return false;
+        }
+        http = std::move(server);
+        return true;
+    }
+
+    // Every DataSnap request runs in a session: a request without one opens it (after the credentials,
+    // when asked for), a known one is renewed, an unknown or expired one is refused before anything runs.
+    // Refusals open no session, so they carry no Pragma.
+    bool admit(const httplib::Request &req, httplib::Response &res)
+    {
+        std::optional<std::string> id;
+        const std::size_t pragmas = req.get_header_value_count("Pragma");
+        for (std::size_t i = 0; i < pragmas && !id; ++i)
+            id = sessionIdOfPragma(req.get_header_value("Pragma", i));
+        if (id) {
+            if (!sessions->renew(*id)) {
+                res.status = 403;
+                json::object o;
+                o["SessionExpired"] = "Session " + *id + " is not found";
+                res.set_content(json::serialize(o), kJson);
+                log(QStringLiteral("%1 %2: oturum yok")
+                        .arg(QString::fromStdString(req.method), QString::fromStdString(req.path)));
+                return false;
+            }
+        } else {
+            if (!options.basicAuth.isEmpty()) {
+                if (!req.has_header("Authorization")) {
+                    res.status = 401;
+                    res.set_header("WWW-Authenticate", R"(Basic realm="REST")");
+                    res.set_content(errorBody("Authentication required"), kJson);
+                    log(QStringLiteral("%1 %2: kimlik bilgisi yok")
+                            .arg(QString::fromStdString(req.method), QString::fromStdString(req.path)));
+                    return false;
+                }
+                if (!credentialsMatch(req.get_header_value("Authorization"), options.basicAuth.toUtf8())) {
+                    res.status = 403;
+                    res.set_content(errorBody("Authentication failed"), kJson);
+                    log(QStringLiteral("%1 %2: kimlik bilgisi yanlış")
+                            .arg(QString::fromStdString(req.method), QString::fromStdString(req.path)));
+                    return false;
+                }
+            }
+            id = sessions->open();
+        }
+        res.set_header("Pragma", "dssession=" + *id +
+                                     ",dssessionexpires=" + std::to_string(sessions->timeout().count()));
+        return true;
+    }
+
+    void rest(const char *pattern, bool post,
+              std::function<void(const httplib::Request &, httplib::Response &)> f)
+    {
+        auto handler = [this, f = std::move(f)](const httplib::Request &req, httplib::Response &res) {
+            if (admit(req, res))
+                f(req, res);
+        };
+        if (post)
+            http->Post(pattern, handler);
+        else
+            http->Get(pattern, handler);
+    }
+
     void routes()
     {
-        http.new_task_queue = [] { return new httplib::ThreadPool(32); };
-        http.set_payload_max_length(16 * 1024 * 1024);
-        http.set_keep_alive_timeout(10);
-        http.set_keep_alive_max_count(1000);
+        http->new_task_queue = [] { return new httplib::ThreadPool(32); };
+        http->set_payload_max_length(16 * 1024 * 1024);
+        http->set_keep_alive_timeout(10);
+        http->set_keep_alive_max_count(1000);
         // Headers and body leave in separate writes; without this each answer waits for a delayed ACK.
-        http.set_tcp_nodelay(true);
+        http->set_tcp_nodelay(true);
 
-        http.Get("/datasnap/rest/DSAdmin/GetPlatformName",
-                 [](const httplib::Request &, httplib::Response &res) {
-                     res.set_content(R"({"result":["Linux"]})", kJson);
-                 });
-        http.Post(R"(/datasnap/rest/TServerMethods1/(.+))",
-                  [this](const httplib::Request &req, httplib::Response &res) { serverMethod(req, res); });
-        http.Get(R"(/datasnap/rest/TServerMethods1/(.+))",
-                 [](const httplib::Request &, httplib::Response &res) {
-                     res.status = 405;
-                     res.set_content(errorBody("Sunucu metotları POST ile çağrılır"), kJson);
-                 });
-        http.Get("/ip.php", [this](const httplib::Request &req, httplib::Response &res) {
+        rest("/datasnap/rest/DSAdmin/GetPlatformName", false,
+             [](const httplib::Request &, httplib::Response &res) {
+                 res.set_content(R"({"result":["Linux"]})", kJson);
+             });
+        rest(R"(/datasnap/rest/TServerMethods1/(.+))", true,
+             [this](const httplib::Request &req, httplib::Response &res) { serverMethod(req, res); });
+        rest(R"(/datasnap/rest/TServerMethods1/(.+))", false,
+             [](const httplib::Request &, httplib::Response &res) {
+                 res.status = 405;
+                 res.set_content(errorBody("Sunucu metotları POST ile çağrılır"), kJson);
+             });
+        for (const bool post : {false, true})
+            rest(R"(/datasnap/rest/.*)", post, [](const httplib::Request &req, httplib::Response &res) {
+                res.status = 404;
+                res.set_content(errorBody(req.path + " bulunamadı"), kJson);
+            });
+        http->Get("/ip.php", [this](const httplib::Request &req, httplib::Response &res) {
             res.set_content(req.remote_addr, "text/plain; charset=utf-8");
             log(QStringLiteral("GET /ip.php %1").arg(QString::fromStdString(req.remote_addr)));
         });
-        http.Get("/exe/RavlaSetup.exe", [this](const httplib::Request &, httplib::Response &res) {
+        http->Get("/exe/RavlaSetup.exe", [this](const httplib::Request &, httplib::Response &res) {
             const QByteArray setup = setupProgram();
             res.set_content(setup.toStdString(), "application/octet-stream");
             log(QStringLiteral("GET /exe/RavlaSetup.exe %1 B").arg(setup.size()));
         });
-        http.Get("/formmailgonder.aspx", [this](const httplib::Request &req, httplib::Response &res) {
+        http->Get("/formmailgonder.aspx", [this](const httplib::Request &req, httplib::Response &res) {
             const QString page = requestFormPage(queryValue(req, "carino"), queryValue(req, "kullanici"),
                                                  queryValue(req, "id"));
             res.set_content(page.toUtf8().toStdString(), "text/html; charset=utf-8");
             log(QStringLiteral("GET /formmailgonder.aspx id=%1").arg(queryValue(req, "id")));
         });
-        http.Post("/formmailgonder.aspx", [this](const httplib::Request &req, httplib::Response &res) {
+        http->Post("/formmailgonder.aspx", [this](const httplib::Request &req, httplib::Response &res) {
             storeRequestForm(req, res);
         });
     }
@@ -176,6 +285,9 @@ public:
         } catch (const CallError &e) {
             res.status = 500;
             body = errorBody(e.what());
+        } catch (const ConversionError &e) {
+            res.status = 500;
+            body = json::serialize(json::string(e.what()));
         } catch (const std::exception &e) {
             res.status = 500;
             body = errorBody(method + ": " + e.what());
@@ -221,7 +333,8 @@ public:
     QString error;
     std::unique_ptr<ConnectionPool> pool;
     std::unique_ptr<ServerMethods> methods;
-    httplib::Server http;
+    std::unique_ptr<SessionStore> sessions;
+    std::unique_ptr<httplib::Server> http;
     std::thread thread;
     int boundPort = 0;
 };
@@ -240,25 +353,32 @@ bool AppServer::start()
         d->error = QStringLiteral("AppServer bir QGuiApplication (offscreen) içinde çalışır");
         return false;
     }
-    if (!d->openDatabase())
+    if (d->options.sessionTimeoutSeconds <= 0) {
+        d->error = QStringLiteral("Oturum süresi pozitif olmalı");
         return false;
+    }
+    if (!d->createServer() || !d->openDatabase())
+        return false;
+    d->sessions = std::make_unique<SessionStore>(std::chrono::seconds(d->options.sessionTimeoutSeconds),
+                                                 d->options.clock);
     d->routes();
     const std::string host = d->options.host.toStdString();
     if (d->options.port == 0) {
-        d->boundPort = d->http.bind_to_any_port(host);
+        d->boundPort = d->http->bind_to_any_port(host);
     } else {
-        d->boundPort = d->http.bind_to_port(host, d->options.port) ? d->options.port : -1;
+        d->boundPort = d->http->bind_to_port(host, d->options.port) ? d->options.port : -1;
     }
     if (d->boundPort <= 0) {
         d->error = QStringLiteral("%1:%2 dinlenemiyor").arg(d->options.host).arg(d->options.port);
         return false;
     }
-    d->thread = std::thread([this] { d->http.listen_after_bind(); });
-    for (int i = 0; i < 2000 && !d->http.is_running(); ++i)
+    d->thread = std::thread([this] { d->http->listen_after_bind(); });
+    for (int i = 0; i < 2000 && !d->http->is_running(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    d->log(QStringLiteral("Ravla uygulama sunucusu %1:%2 üzerinde, veritabanı %3")
+    d->log(QStringLiteral("Ravla uygulama sunucusu %1:%2 üzerinde (%3), veritabanı %4")
                .arg(d->options.host)
                .arg(d->boundPort)
+               .arg(d->options.certFile.isEmpty() ? QStringLiteral("HTTP") : QStringLiteral("HTTPS"))
                .arg(d->options.databasePath));
     return true;
 }
@@ -266,7 +386,7 @@ bool AppServer::start()
 void AppServer::stop()
 {
     if (d->thread.joinable()) {
-        d->http.stop();
+        d->http->stop();
         d->thread.join();
     }
 }
@@ -274,6 +394,11 @@ void AppServer::stop()
 int AppServer::port() const
 {
     return d->boundPort;
+}
+
+int AppServer::sessionCount() const
+{
+    return d->sessions ? d->sessions->openedCount() : 0;
 }
 
 bool AppServer::registerComputer(const QString &computerId, const QString &userName)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -20,6 +21,15 @@ struct ServerOptions
     QDate today = QDate::currentDate();
     // A computer ID the server does not know is registered to this user at its first login.
     QString autoRegisterUser;
+    // A DataSnap session ends after this many seconds without a request.
+    int sessionTimeoutSeconds = 1200;
+    // Both given: the port speaks HTTPS only (PEM files).
+    QString certFile;
+    QString keyFile;
+    // "USER:PASSWORD": a request opening a session must carry these HTTP Basic credentials. Empty: none.
+    QString basicAuth;
+    // The time sessions expire by; empty is the steady clock (tests move their own).
+    std::function<std::chrono::steady_clock::time_point()> clock;
     // One line per call; empty writes to standard error.
     std::function<void(const QString &)> log;
 };
@@ -40,6 +50,8 @@ public:
     void stop();
 
     int port() const;
+    // DataSnap sessions opened since start.
+    int sessionCount() const;
     // Registers a computer ID to a user (name as stored, upper case); false when there is no such user.
     bool registerComputer(const QString &computerId, const QString &userName);
     // Rows of a read-only query on the server's database, for checks and tools.

@@ -32,7 +32,19 @@ int main(int argc, char *argv[])
     const QCommandLineOption autoRegister(
         QStringLiteral("auto-register"),
         QStringLiteral("Register unknown computer IDs to this user at login."), QStringLiteral("USER"));
-    parser.addOptions({db, port, host, seed, autoRegister});
+    const QCommandLineOption sessionTimeout(
+        QStringLiteral("session-timeout"),
+        QStringLiteral("Seconds a session lives without a request (default 1200)."),
+        QStringLiteral("SECONDS"), QStringLiteral("1200"));
+    const QCommandLineOption cert(QStringLiteral("cert"),
+                                  QStringLiteral("Certificate (PEM): with --key, serve HTTPS only."),
+                                  QStringLiteral("FILE"));
+    const QCommandLineOption key(QStringLiteral("key"), QStringLiteral("Private key (PEM) of --cert."),
+                                 QStringLiteral("FILE"));
+    const QCommandLineOption auth(QStringLiteral("auth"),
+                                  QStringLiteral("HTTP Basic credentials a new session must bring."),
+                                  QStringLiteral("USER:PASSWORD"));
+    parser.addOptions({db, port, host, seed, autoRegister, sessionTimeout, cert, key, auth});
     parser.process(app);
 
     if (!parser.isSet(db)) {
@@ -51,6 +63,21 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    bool timeoutOk = false;
+    const int timeoutSeconds = parser.value(sessionTimeout).toInt(&timeoutOk);
+    if (!timeoutOk || timeoutSeconds <= 0) {
+        std::fprintf(stderr, "appserver: bad --session-timeout\n");
+        return 2;
+    }
+    if (parser.isSet(cert) != parser.isSet(key)) {
+        std::fprintf(stderr, "appserver: --cert and --key go together\n");
+        return 2;
+    }
+    if (parser.isSet(auth) && !parser.value(auth).contains(QLatin1Char(':'))) {
+        std::fprintf(stderr, "appserver: --auth is USER:PASSWORD\n");
+        return 2;
+    }
+
     // The server threads inherit this mask, so the signals reach only the sigwait below.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -64,6 +91,10 @@ int main(int argc, char *argv[])
     options.port = portNumber;
     options.stockCount = seedName == QLatin1String("large") ? 200000 : 3000;
     options.autoRegisterUser = parser.value(autoRegister);
+    options.sessionTimeoutSeconds = timeoutSeconds;
+    options.certFile = parser.value(cert);
+    options.keyFile = parser.value(key);
+    options.basicAuth = parser.value(auth);
     appserver::AppServer server(options);
     if (!server.start()) {
         std::fprintf(stderr, "appserver: %s\n", qPrintable(server.errorString()));

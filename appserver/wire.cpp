@@ -6,6 +6,8 @@
 
 #include <QDate>
 
+#include <sqlite3.h>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -50,6 +52,29 @@ int columnSize(int type)
         return 255;
     }
 }
+
+// Numbers and booleans are stored as numbers; SQLite would read a text there as 0 without a word.
+bool isNumber(const Statement &query, int column)
+{
+    const int type = sqlite3_column_type(query.handle(), column);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
+const char *typeName(int type)
+{
+    switch (type) {
+    case DbxInt32:
+        return "Int32";
+    case DbxInt64:
+        return "Int64";
+    case DbxDouble:
+        return "Double";
+    case DbxBoolean:
+        return "Boolean";
+    default:
+        return "?";
+    }
+}
 } // namespace
 
 // Rows go straight from SQLite into JSON text, column by column: building a DbxTable or a JSON
@@ -72,6 +97,10 @@ std::string tableText(Statement &query, const std::vector<ColumnSpec> &columns)
                 out += "null";
                 continue;
             }
+            if (columns[c].type != DbxWideString && columns[c].type != DbxBlob &&
+                columns[c].type != DbxDate && !isNumber(query, col))
+                throw ConversionError(std::string(columns[c].name) + " sütunundaki değer " +
+                                      typeName(columns[c].type) + " olarak yazılamıyor");
             switch (columns[c].type) {
             case DbxInt32:
                 appendJsonNumber(out, query.columnInt(col));

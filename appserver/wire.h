@@ -23,6 +23,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A result that cannot be written as JSON. Like DataSnap, the server answers 500 with the text as a
+// bare JSON string.
+class ConversionError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // DBX value type codes of the table format.
 enum DbxType : int {
     DbxDate = TDBXDataTypes::DateType,
