@@ -146,7 +146,7 @@ void TSQLConnection::Open()
         throw EDBXError(QStringLiteral("Invalid port: %1").arg(param(QStringLiteral("Port"))));
 
     m_settings = dsserver::settings(HostName(), port);
-    const QString scheme = m_settings.scheme.toLower();
+    const QString scheme = m_settings.scheme.isEmpty() ? QStringLiteral("http") : m_settings.scheme.toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         throw EDBXError(
             QStringLiteral("Sunucu adresinin şeması http ya da https olmalı: %1").arg(m_settings.scheme));
