@@ -28,6 +28,7 @@ private slots:
     void untrustedCertificateIsRefused_data();
     void untrustedCertificateIsRefused();
     void httpsNeverFallsBackToHttp();
+    void restContextIsASetting();
 
 private:
     std::unique_ptr<appserver::AppServer> startServer(appserver::ServerOptions options);
@@ -295,6 +296,21 @@ void TestDSSession::httpsNeverFallsBackToHttp()
     // Only the TLS greeting reached the plain server: no request in clear text.
     for (const auto &request : plain.requests())
         QVERIFY2(request.path != ScriptedServer::handshakePath(), request.path.c_str());
+}
+
+void TestDSSession::restContextIsASetting()
+{
+    ScriptedServer server;
+    server.answer("/b2b/api/DSAdmin/GetPlatformName", {200, R"({"result":["Windows"]})"});
+    server.answer("/b2b/api/TServerMethods1/%22AcilisReklamAdet%22", {200, R"({"result":[2]})"});
+    DSServerSettings settings;
+    settings.restContext = QStringLiteral("b2b/api");
+    dsserver::setSettings(kLocal, server.port(), settings);
+    TSQLConnection connection;
+    opened(connection, server.port());
+    QCOMPARE(connection.restPath(), std::string("/b2b/api/"));
+    QCOMPARE(call(connection), std::string(R"({"result":[2]})"));
+    QCOMPARE(server.requests().size(), size_t(2));
 }
 
 QTEST_MAIN(TestDSSession)
