@@ -41,12 +41,39 @@ DbxTable everyType()
     t.addColumn("BUYUK", TDBXDataTypes::Int64Type);
     t.addColumn("DAMGA", TDBXDataTypes::TimeStampType);
     t.addColumn("TUTAR", TDBXDataTypes::CurrencyType);
-    t.addRow({QString("OC 90"), QString("Yağ filtresi İğne"), QDate(2024, 2, 29),
-              QByteArray("\x00\xff\x10", 3), true, -32768, 2147483647, 12.5, 1234.5678, QTime(23, 59, 58),
-              QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)), qlonglong(-9007199254740993LL),
-              QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5, 120)), 0.1});
-    t.addRow({QVariant(), QString(""), QVariant(), QByteArray(), false, 0, 0, -0.25, 0.0, QTime(0, 0),
-              QVariant(), qlonglong(0), QVariant(), 1e9});
+    t.addColumn("KISA", TDBXDataTypes::Int8Type);
+    t.addColumn("BAYT", TDBXDataTypes::UInt8Type);
+    t.addColumn("KELIME", TDBXDataTypes::UInt16Type);
+    t.addColumn("UZUN", TDBXDataTypes::UInt32Type);
+    t.addColumn("ISARETSIZ", TDBXDataTypes::UInt64Type);
+    t.addColumn("TEK", TDBXDataTypes::SingleType);
+    t.addColumn("AKIS", TDBXDataTypes::BinaryBlobType);
+    t.addColumn("NOTU", TDBXDataTypes::BlobType).subType = TDBXDataTypes::WideMemoSubType;
+    t.addRow({QString("OC 90"),
+              QString("Yağ filtresi İğne"),
+              QDate(2024, 2, 29),
+              QByteArray("\x00\xff\x10", 3),
+              true,
+              -32768,
+              2147483647,
+              12.5,
+              1234.5678,
+              QTime(23, 59, 58),
+              QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)),
+              qlonglong(-9007199254740993LL),
+              QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5, 120)),
+              0.1,
+              -128,
+              255,
+              65535,
+              qlonglong(4294967295LL),
+              qlonglong(9007199254740993LL),
+              0.5,
+              QByteArray("\x01\x00", 2),
+              QString("Şube 1/2 \U0001F600")});
+    t.addRow({QVariant(), QString(""),  QVariant(),   QByteArray(), false,      0,        0, -0.25,
+              0.0,        QTime(0, 0),  QVariant(),   qlonglong(0), QVariant(), 1e9,      0, 0,
+              0,          qlonglong(0), qlonglong(0), 0.0,          QVariant(), QString()});
     return t;
 }
 
@@ -56,7 +83,7 @@ void TestDbxTable::everyTypeRoundTrips()
 {
     const DbxTable table = everyType();
     const DbxTable back = DbxTable::fromJsonText(table.toJsonText());
-    QCOMPARE(back.columnCount(), 14);
+    QCOMPARE(back.columnCount(), 22);
     QCOMPARE(back.rowCount(), 2);
     QVERIFY(back.columns() == table.columns());
     for (int r = 0; r < 2; ++r) {
@@ -75,6 +102,9 @@ void TestDbxTable::everyTypeRoundTrips()
     QVERIFY(!back.value(1, 0).isValid());
     QCOMPARE(back.value(1, 1).toString(), QString());
     QCOMPARE(back.value(0, 12).toDateTime().time().msec(), 120);
+    QCOMPARE(back.value(0, 18).typeId(), QMetaType::LongLong);
+    QCOMPARE(back.value(0, 21).typeId(), QMetaType::QString);
+    QCOMPARE(back.value(1, 21).toString(), QString());
 }
 
 void TestDbxTable::exactWireForm()
