@@ -15,6 +15,7 @@ int main(int argc, char **argv)
     // A machine without a configured locale gets the program's own: Turkish separators and casing.
     if (QLocale::system().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    QtCevirileriniYukle(app);
     ApplyWindowStyle(app);
     TForm1::setHooks({[](TForm1 &form) {
                           GirisOrtami ortam = GirisOrtami::varsayilan();
