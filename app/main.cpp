@@ -16,6 +16,7 @@ int main(int argc, char **argv)
     // A machine without a configured locale gets the program's own: Turkish separators and casing.
     if (QLocale::system().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    QtCevirileriniYukle(app);
     ApplyWindowStyle(app);
     dsserver::setSettings(serverHost(), serverPort(), serverSettings());
     TForm1::setHooks({[](TForm1 &form) {
