@@ -1,4 +1,5 @@
 #include "app/core/application.h"
+#include "app/core/buildconfig.h"
 #include "app/core/windowstyle.h"
 #include "app/login/formistekyeniu.h"
 #include "app/login/girisformu.h"
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     QtCevirileriniYukle(app);
     ApplyWindowStyle(app);
+    dsserver::setSettings(serverHost(), serverPort(), serverSettings());
     TForm1::setHooks({[](TForm1 &form) {
                           GirisOrtami ortam = GirisOrtami::varsayilan();
                           ortam.musteriSecimi = GiristeCariSec;
