@@ -359,17 +359,18 @@ void BasketTab::ssepetShow()
     SepetGetir();
 }
 
-void BasketTab::SepetGetir()
+bool BasketTab::SepetGetir()
 {
     const std::unique_ptr<TSQLConnection> clone = m_host.connection().CloneConnection();
     const int carino = m_host.session().CARINO();
     DbxTable packet;
     if (!SunucuCagir(*clone, 1, [&](TServerMethods1Client &p) { packet = p.SepetVer2(carino); }))
-        return;
+        return false;
     AssignPacket(packet, m_sepet);
     FormatAyarla(&m_sepet);
     m_host.setTabCaption(m_sheet, SayiBasligi(m_sepet.RecordCount(), QStringLiteral("Sepet")));
     SepetToplamHesapla();
+    return true;
 }
 
 void BasketTab::SepetToplamHesapla()
@@ -647,6 +648,12 @@ QString BasketTab::aciklama() const
 
 void BasketTab::Button1Click()
 {
+    // The lines shown may already be ordered: the user sees the server's basket before sending again.
+    // (An error raised by the reload leaves the basket marked as old.)
+    if (m_sepetEski) {
+        m_sepetEski = !SepetGetir();
+        return;
+    }
     if (!SecimVarMi(m_sepet)) {
         MesajGoster(QStringLiteral("Gönderilecek Parça Yok "), mtWarning, mbOKOnly, mbOK);
         return;
@@ -657,23 +664,35 @@ void BasketTab::Button1Click()
     onay.Label3->setText(lbluyarbakiye->text());
     if (onay.exec() != mrOk)
         return;
-    if (SiparisGonder(1, 1, 1)) {
+    bool cevapYok = false;
+    if (SiparisGonder(1, 1, 1, &cevapYok)) {
         MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), mtInformation, mbOKOnly, mbOK);
         SepetGetir();
         aciklamagir->clear();
     } else {
         MesajGoster(QStringLiteral("Sipariş Göndermede Hata"), mtError, mbOKOnly, mbOK);
+        // Without an answer the server may have stored the order: show what its basket holds now,
+        // so that lines already ordered are not sent a second time. The note stays.
+        if (cevapYok) {
+            m_sepetEski = true;
+            m_sepetEski = !SepetGetir();
+        }
     }
 }
 
-bool BasketTab::SiparisGonder(int kargoyeni, int kargo, int teslim)
+bool BasketTab::SiparisGonder(int kargoyeni, int kargo, int teslim, bool *cevapYok)
 {
     const TSonucBilgisi &s = m_host.session();
     const QString not_ = aciklama();
     bool sonuc = false;
-    if (!SunucuCagir(m_host.connection(), 1, [&](TServerMethods1Client &p) {
+    CallError hata;
+    const bool cagrildi = SunucuCagir(
+        m_host.connection(), 1,
+        [&](TServerMethods1Client &p) {
             sonuc = p.SiparisKaydet(kopya(s), s.CARINO(), teslim, kargo, not_, s.Sirano(), kargoyeni);
-        }))
-        return false;
-    return sonuc;
+        },
+        &hata);
+    if (cevapYok)
+        *cevapYok = hata.raised;
+    return cagrildi && sonuc;
 }

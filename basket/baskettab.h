@@ -47,8 +47,8 @@ public:
     TClientDataSet &sepet() { return m_sepet; }
     GridView *grid() const { return cxGrid2; }
 
-    // Part of the basket view
-    void SepetGetir();
+    // Part of the basket view. SepetGetir: false when the basket could not be loaded.
+    bool SepetGetir();
     void SepetToplamHesapla();
     bool SecimGonder(int sirano, int secim);
     void CariBakiyeUyariBak();
@@ -72,7 +72,8 @@ public:
 
     // Sending the order
     void Button1Click();
-    bool SiparisGonder(int kargoyeni, int kargo, int teslim);
+    // cevapYok: the call raised after it was sent, so the server may have stored the order.
+    bool SiparisGonder(int kargoyeni, int kargo, int teslim, bool *cevapYok = nullptr);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -107,4 +108,6 @@ private:
     QLabel *geneltoplaml = nullptr;
     QPushButton *Button1 = nullptr;
     QPushButton *Button2 = nullptr;
+    // An order's answer was lost and the basket could not be reloaded yet: no send before it is.
+    bool m_sepetEski = false;
 };

@@ -15,6 +15,7 @@
 #include "tests/platform/xls/freexlreader.h"
 #include "tests/support/appserverfixture.h"
 #include "tests/support/dialoghelper.h"
+#include "tests/support/scriptedserver.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -735,6 +736,58 @@ private slots:
         QCOMPARE(dialogs.records()[0].text, QStringLiteral("Gönderilecek Parça Yok "));
         QCOMPARE(dialogs.records()[0].title, TMesajDialog::kindTitle(mtWarning));
         QCOMPARE(calls(QStringLiteral("SiparisKaydet")), 0);
+    }
+
+    // The order's answer is lost after the server stored it, and the basket cannot be reloaded at
+    // once: the next "Gönder" only brings the server's basket, it sends nothing.
+    void lostOrderAnswerIsNeverSentTwice()
+    {
+        ScriptedServer proxy;
+        proxy.forwardTo(m_server->host().toStdString(), m_server->port());
+        auto down = std::make_shared<std::atomic<bool>>(false);
+        proxy.corrupt(ScriptedServer::methodPath("SiparisKaydet"), [down](ScriptedServer::Answer &a) {
+            *down = true;
+            a.body = "{\"result\":";
+        });
+        proxy.corrupt(ScriptedServer::handshakePath(), [down](ScriptedServer::Answer &a) {
+            if (*down)
+                a.status = 503;
+        });
+        m_host->bagc.setPort(proxy.port());
+        showBasket();
+        GridView *grid = m_tab->grid();
+        const int secColumn = grid->indexOf(grid->columnByField(QStringLiteral("SEC")));
+        grid->tableView()->setCurrentIndex(grid->tableView()->model()->index(0, secColumn));
+        m_host->popup->actions().at(0)->trigger(); // ticks the first line
+        QCOMPARE(serverBasket()[0][1].toInt(), 1);
+        note()->setPlainText(QStringLiteral("acil"));
+        const int ordersBefore =
+            m_server->query(QStringLiteral("SELECT COUNT(*) FROM SIPARIS"))[0][0].toInt();
+
+        DialogHelper dialogs;
+        dialogs.pressOnNext(QStringLiteral("Evet"));
+        dialogs.pressOnNext(kTamam);
+        dialogs.pressOnNext(kTamam);
+        button("Button1")->click();
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
+        QCOMPARE(dialogs.dialogCount(), 3);
+        QCOMPARE(dialogs.records()[1].text, QStringLiteral("Sipariş Göndermede Hata"));
+        QCOMPARE(dialogs.records()[2].text, BaglantiHatasi); // the reload could not connect
+        const int orders = m_server->query(QStringLiteral("SELECT COUNT(*) FROM SIPARIS"))[0][0].toInt();
+        QCOMPARE(orders, ordersBefore + 1); // the server did store it
+        QCOMPARE(note()->toPlainText(), QStringLiteral("acil"));
+        QCOMPARE(m_host->tabCaption(m_host->sheet), QStringLiteral("3=Sepet")); // still the old lines
+
+        *down = false;
+        button("Button1")->click();
+        QTest::qWait(50);
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
+        QCOMPARE(dialogs.dialogCount(), 3); // no confirmation: nothing is sent
+        QCOMPARE(proxy.requestsTo(ScriptedServer::methodPath("SiparisKaydet")).size(), size_t(1));
+        QCOMPARE(m_host->tabCaption(m_host->sheet), QStringLiteral("2=Sepet"));
+        QCOMPARE(m_tab->sepet().RecordCount(), int(serverBasket().size()));
+        QVERIFY(!SecimVarMi(m_tab->sepet()));
+        QCOMPARE(note()->toPlainText(), QStringLiteral("acil"));
     }
 
     void sendOrder_data()

@@ -98,7 +98,15 @@ int main(int argc, char **argv)
     w.model->setText(rows->FieldByName(QStringLiteral("MODEL"))->AsString());
     w.birimfiyat->setValue(rows->FieldByName(QStringLiteral("FIYAT"))->AsFloat());
     w.indtutar->setValue(rows->FieldByName(QStringLiteral("NETFIYAT"))->AsFloat());
-    w.indirimoran->setText(rows->FieldByName(QStringLiteral("INDIRIMYAZI"))->AsString());
+    // The captions the stock list gives a row without (or with) a campaign.
+    if (rows->FieldByName(QStringLiteral("K"))->AsInteger() > 0) {
+        w.Label2->setText(QStringLiteral("Kampanyalı Fiyat:"));
+        w.indirimoran->setText(QStringLiteral("Kampanyalı ") +
+                               rows->FieldByName(QStringLiteral("INDIRIMYAZI"))->AsString());
+    } else {
+        w.indirimoran->setText(QStringLiteral("İndirim: %") +
+                               rows->FieldByName(QStringLiteral("INDIRIMYAZI"))->AsString());
+    }
     w.kdvdahiltutar->setValue(rows->FieldByName(QStringLiteral("KDVDAHIL"))->AsFloat());
     w.kdvlifiyat = rows->FieldByName(QStringLiteral("KDVDAHIL"))->AsFloat();
     w.show();

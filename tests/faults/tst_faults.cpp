@@ -149,10 +149,11 @@ QStringList expectedMessages(const Call &call, Fault fault)
         return {fault == Fault::Refused ? mesaj(QStringLiteral("Hata"), BaglantiHatasi)
                                         : defaultErrorDisplay()};
     if (method == QLatin1String("SiparisKaydet")) {
+        // A call that reached the server may have stored the order: the basket is reloaded first.
         if (fault == Fault::Refused)
             return {mesaj(QStringLiteral("Hata"), BaglantiHatasi),
                     mesaj(QStringLiteral("Hata"), QStringLiteral("Sipariş Göndermede Hata"))};
-        return {defaultErrorDisplay()};
+        return {mesaj(QStringLiteral("Hata"), QStringLiteral("Sipariş Göndermede Hata"))};
     }
     if (method == QLatin1String("SiparisAytintisiDip")) {
         // Both detail fetches report their own connection failure; the window opens regardless.
@@ -923,7 +924,20 @@ private slots:
         // Nothing the user typed or had is lost.
         QCOMPARE(araedit->text(), kSearch);
         QCOMPARE(note->toPlainText(), kNote);
-        QCOMPARE(basketView(form), basketBefore);
+        if (method == QLatin1String("SiparisKaydet") && !refused) {
+            // The order reached the server and was stored there: the basket shows the server's lines,
+            // without the ordered one, so it cannot be sent twice.
+            QStringList shownLines, serverLines;
+            for (const QString &line : basketView(form).lines)
+                shownLines << line.section(u'/', 0, 0);
+            const QList<QVariantList> serverAfter = serverBasket();
+            for (const QVariantList &line : serverAfter)
+                serverLines << line[0].toString();
+            QCOMPARE(shownLines, serverLines);
+            QCOMPARE(serverAfter.size(), serverBefore.size() - 1);
+        } else {
+            QCOMPARE(basketView(form), basketBefore);
+        }
         // Only a call that reached the server may have changed the server's basket.
         const bool reachedBasket =
             !refused && (method == QLatin1String("SepetEkle2") || method == QLatin1String("SiparisKaydet"));

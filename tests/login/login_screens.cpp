@@ -1,18 +1,20 @@
 // Renders the login window and the windows it leads to: login_screens <folder>
 #include "app/core/application.h"
+#include "app/core/mesajdialog.h"
 #include "app/core/utils.h"
 #include "app/core/windowstyle.h"
 #include "app/login/dosyaindiru.h"
 #include "app/login/girisformu.h"
 #include "app/login/kullanicikayitu.h"
 #include "platform/dbx/sqlconnection.h"
+#include "platform/system/screen.h"
 #include "server/baglantiu.h"
 
-#include <QDir>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 bool kaydet(QWidget &w, const QString &folder, const QString &name)
@@ -31,9 +33,21 @@ int main(int argc, char **argv)
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(folder);
 
+    // The message font as the main window's creation sets it.
+    QFont font = messageFont();
+    font.setPointSize(15);
+    setMessageFont(font);
+
     TSQLConnection bagc;
     TSonucBilgisi bilgi;
     bool ok = true;
+    {
+        TMesajDialog soru(QStringLiteral("Programdan Çıkmak İstiyor musunuz ?"), mtConfirmation, mbYesNo,
+                          mbYes);
+        ok &= kaydet(soru, folder, QStringLiteral("mesajdialog.png"));
+        TMesajDialog hata(QStringLiteral("Hata Oluştu !\r\nHata: 404 Not Found"), mtError, mbOKOnly, mbOK);
+        ok &= kaydet(hata, folder, QStringLiteral("mesajdialog_hata.png"));
+    }
     {
         Tgirisform giris(nullptr, bagc, bilgi, GirisOrtami::varsayilan());
         giris.findChild<QLineEdit *>(QStringLiteral("adi"))->setText(QStringLiteral("BAYI"));

@@ -3,6 +3,7 @@
 #include "platform/grid/gridexport.h"
 #include "platform/grid/gridhelpers.h"
 #include "platform/grid/gridview.h"
+#include "platform/system/exception.h"
 #include "tests/platform/xls/freexlreader.h"
 #include "tests/support/dialoghelper.h"
 
@@ -81,6 +82,21 @@ private slots:
         QCOMPARE(sheet.at(3, 3).toDouble(), 320.75);
         QCOMPARE(sheet.typeAt(3, 4), FREEXL_CELL_NULL);
         QCOMPARE(sheet.at(2, 4).toDouble(), 1.5);
+    }
+
+    // A workbook that cannot be written is named in Turkish, and no half file is left under its name.
+    void unwritableFileIsNamed()
+    {
+        Fixture f;
+        const QString file = m_dir.filePath(QStringLiteral("yok/sepet.xls"));
+        QString message;
+        try {
+            ExportGridToExcel(&f.view, file);
+        } catch (const Exception &error) {
+            message = error.Message();
+        }
+        QCOMPARE(message, file + QStringLiteral(" dosyası yazılamadı !"));
+        QVERIFY(!QFile::exists(file));
     }
 
     void filteredRowsOnly()
