@@ -2,6 +2,7 @@
 
 #include "appserver/database.h"
 #include "appserver/demodata.h"
+#include "appserver/httpguard.h"
 #include "appserver/schema.h"
 #include "appserver/servermethods.h"
 #include "appserver/sessions.h"
@@ -16,9 +17,13 @@
 #include <QGuiApplication>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -29,6 +34,12 @@ namespace appserver {
 namespace {
 
 constexpr const char *kJson = "application/json; charset=utf-8";
+// What a caller is told of a fault of the server itself; the details go to the log only.
+constexpr const char *kInternalError = "Sunucuda bir hata oluştu, işlem yapılamadı";
+// Connections served at once; more wait for a worker. Each holds one only within the deadlines.
+constexpr std::size_t kMostWorkers = 1024;
+constexpr int kListenBacklog = 1024;
+constexpr qsizetype kMostFormField = 4000;
 
 std::string errorBody(const std::string &message)
 {
@@ -85,6 +96,28 @@ bool credentialsMatch(const std::string &authorization, const QByteArray &expect
     return diff == 0;
 }
 
+// A line of the log is one line: what a caller sent (a path with %0A, a method name) cannot start
+// another or hide in control characters.
+QString escapedLogText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\\')
+            out += QLatin1String("\\\\");
+        else if (u == '\n')
+            out += QLatin1String("\\n");
+        else if (u == '\r')
+            out += QLatin1String("\\r");
+        else if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0x2028 || u == 0x2029)
+            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 class AppServer::Private
@@ -92,8 +125,9 @@ class AppServer::Private
 public:
     explicit Private(ServerOptions o) : options(std::move(o)) {}
 
-    void log(const QString &line) const
+    void log(const QString &raw) const
     {
+        const QString line = escapedLogText(raw);
         if (options.log) {
             options.log(line);
         } else {
@@ -111,7 +145,9 @@ public:
             Statement check(db.handle(),
                             "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'STOK'");
             check.step();
-            if (check.columnInt(0) == 0) {
+            const bool empty = check.columnInt(0) == 0;
+            check.reset();
+            if (empty) {
                 log(QStringLiteral("Yeni veritabanı hazırlanıyor: %1 (%2 stok)")
                         .arg(options.databasePath)
                         .arg(options.stockCount));
@@ -120,8 +156,11 @@ public:
             } else {
                 Statement index(db.handle(), "SELECT COUNT(*) FROM sqlite_master WHERE name = 'STOKARA'");
                 index.step();
-                if (index.columnInt(0) == 0)
+                const bool indexed = index.columnInt(0) > 0;
+                index.reset();
+                if (!indexed)
                     addSearchIndex(db);
+                keepLineNumbersApart(db);
             }
         } catch (const std::exception &e) {
             error = QStringLiteral("Veritabanı açılamadı: %1").arg(QString::fromUtf8(e.what()));
@@ -137,22 +176,62 @@ public:
     {
         const bool tls = !options.certFile.isEmpty() || !options.keyFile.isEmpty();
         if (!tls) {
-            http = std::make_unique<httplib::Server>();
+            auto server = std::make_unique<GuardedServer<httplib::Server>>(options.limits);
+            registry = &server->registry();
+            widenBacklog = [s = server.get()](int n) { return s->widenBacklog(n); };
+            http = std::move(server);
             return true;
         }
         if (options.certFile.isEmpty() || options.keyFile.isEmpty()) {
             error = QStringLiteral("HTTPS için hem sertifika hem anahtar dosyası gerekir");
             return false;
         }
-        auto server = std::make_unique<httplib::SSLServer>(options.certFile.toLocal8Bit().constData(),
-                                                           options.keyFile.toLocal8Bit().constData());
+        auto server = std::make_unique<GuardedServer<httplib::SSLServer>>(
+            options.limits, options.certFile.toLocal8Bit().constData(),
+            options.keyFile.toLocal8Bit().constData());
         if (!server->is_valid()) {
             error = QStringLiteral("Sertifika ya da anahtar okunamadı: %1, %2")
                         .arg(options.certFile, options.keyFile);
             return false;
         }
+        registry = &server->registry();
+        widenBacklog = [s = server.get()](int n) { return s->widenBacklog(n); };
         http = std::move(server);
         return true;
+    }
+
+    // Refused before the body is read: a body whose size is not known in advance (chunked) or would
+    // grow when unpacked (compressed) could pass any limit; a stated size over the limit is not read.
+    httplib::Server::HandlerResponse refuseUnboundedBodies(const httplib::Request &req,
+                                                           httplib::Response &res)
+    {
+        auto refuse = [&](int status, const std::string &message) {
+            res.status = status;
+            res.set_content(errorBody(message), kJson);
+            res.set_header("Connection", "close");
+            closeConnectionAfterAnswer();
+            log(QStringLiteral("%1 %2: %3 (hata %4)")
+                    .arg(QString::fromStdString(req.method), QString::fromStdString(req.path),
+                         QString::fromStdString(message))
+                    .arg(status));
+            return httplib::Server::HandlerResponse::Handled;
+        };
+        const std::string encoding = req.get_header_value("Content-Encoding");
+        if (!encoding.empty() && encoding != "identity")
+            return refuse(415, "Sıkıştırılmış istek gövdesi kabul edilmez");
+        const std::string transfer = req.get_header_value("Transfer-Encoding");
+        if (!transfer.empty() && transfer != "identity")
+            return refuse(411, "İstek gövdesinin uzunluğu (Content-Length) bildirilmeli");
+        if (req.has_header("Content-Length")) {
+            const std::string length = req.get_header_value("Content-Length");
+            char *end = nullptr;
+            errno = 0;
+            const unsigned long long n = std::strtoull(length.c_str(), &end, 10);
+            if (length.empty() || *end != '\0' || errno == ERANGE || n > options.limits.bodyBytes)
+                return refuse(413, "İstek gövdesi en fazla " +
+                                       std::to_string(options.limits.bodyBytes / 1024) + " KiB olabilir");
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
     }
 
     // Every DataSnap request runs in a session: a request without one opens it (after the credentials,
@@ -214,10 +293,28 @@ public:
 
     void routes()
     {
-        http->new_task_queue = [] { return new httplib::ThreadPool(32); };
-        http->set_payload_max_length(16 * 1024 * 1024);
-        http->set_keep_alive_timeout(10);
-        http->set_keep_alive_max_count(1000);
+        // One worker per open connection (the connection loop bounds how long each one may take).
+        http->new_task_queue = [] { return new GrowingThreadPool(8, kMostWorkers); };
+        http->set_payload_max_length(options.limits.bodyBytes);
+        http->set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
+            return refuseUnboundedBodies(req, res);
+        });
+        http->set_exception_handler(
+            [this](const httplib::Request &req, httplib::Response &res, std::exception_ptr e) {
+                std::string what = "?";
+                try {
+                    if (e)
+                        std::rethrow_exception(e);
+                } catch (const std::exception &x) {
+                    what = x.what();
+                } catch (...) {
+                }
+                log(QStringLiteral("%1 %2: %3")
+                        .arg(QString::fromStdString(req.method), QString::fromStdString(req.path),
+                             QString::fromStdString(what)));
+                res.status = 500;
+                res.set_content(errorBody(kInternalError), kJson);
+            });
         // Headers and body leave in separate writes; without this each answer waits for a delayed ACK.
         http->set_tcp_nodelay(true);
 
@@ -283,14 +380,17 @@ public:
                 body = methods->call(method, parameters ? parameters->as_array() : none);
             }
         } catch (const CallError &e) {
-            res.status = 500;
+            // The caller's mistake: what it sent, not what the server holds.
+            res.status = 400;
             body = errorBody(e.what());
         } catch (const ConversionError &e) {
             res.status = 500;
             body = json::serialize(json::string(e.what()));
         } catch (const std::exception &e) {
+            log(QStringLiteral("TServerMethods1.%1: %2")
+                    .arg(QString::fromStdString(method), QString::fromUtf8(e.what())));
             res.status = 500;
-            body = errorBody(method + ": " + e.what());
+            body = errorBody(kInternalError);
         }
         const std::size_t size = body.size();
         res.set_content(std::move(body), kJson);
@@ -314,6 +414,16 @@ public:
                         "TELEFON, MAIL, MESAJ, IP, TARIH) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
             httplib::Params form;
             httplib::detail::parse_query_text(req.body, form);
+            for (const char *key :
+                 {"carino", "kullanici", "id", "firmaadi", "yetkili", "telefon", "mail", "mesaj"}) {
+                if (formValue(req, form, key).size() > kMostFormField) {
+                    res.status = 400;
+                    res.set_content("Formun alanları en fazla 4000 karakter olabilir",
+                                    "text/plain; charset=utf-8");
+                    log(QStringLiteral("POST /formmailgonder.aspx: alan çok uzun (hata 400)"));
+                    return;
+                }
+            }
             int k = 1;
             for (const char *key :
                  {"carino", "kullanici", "id", "firmaadi", "yetkili", "telefon", "mail", "mesaj"})
@@ -324,8 +434,9 @@ public:
             res.set_content(requestThanksPage().toUtf8().toStdString(), "text/html; charset=utf-8");
             log(QStringLiteral("POST /formmailgonder.aspx id=%1").arg(formValue(req, form, "id")));
         } catch (const std::exception &e) {
+            log(QStringLiteral("POST /formmailgonder.aspx: %1").arg(QString::fromUtf8(e.what())));
             res.status = 500;
-            res.set_content(std::string("Form kaydedilemedi: ") + e.what(), "text/plain; charset=utf-8");
+            res.set_content("Form kaydedilemedi", "text/plain; charset=utf-8");
         }
     }
 
@@ -335,6 +446,8 @@ public:
     std::unique_ptr<ServerMethods> methods;
     std::unique_ptr<SessionStore> sessions;
     std::unique_ptr<httplib::Server> http;
+    ConnectionRegistry *registry = nullptr;
+    std::function<bool(int)> widenBacklog;
     std::thread thread;
     int boundPort = 0;
 };
@@ -372,6 +485,7 @@ bool AppServer::start()
         d->error = QStringLiteral("%1:%2 dinlenemiyor").arg(d->options.host).arg(d->options.port);
         return false;
     }
+    d->widenBacklog(kListenBacklog);
     d->thread = std::thread([this] { d->http->listen_after_bind(); });
     for (int i = 0; i < 2000 && !d->http->is_running(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -383,12 +497,29 @@ bool AppServer::start()
     return true;
 }
 
+// Done within about a second whatever the clients do: connections waiting for a request end at once,
+// answers being written get a moment to finish, then every connection still open is cut.
 void AppServer::stop()
 {
-    if (d->thread.joinable()) {
-        d->http->stop();
-        d->thread.join();
+    if (!d->thread.joinable())
+        return;
+    d->registry->beginStop();
+    std::mutex m;
+    std::condition_variable cv;
+    bool stopped = false;
+    std::thread cutter([&] {
+        std::unique_lock lock(m);
+        if (!cv.wait_for(lock, std::chrono::milliseconds(700), [&] { return stopped; }))
+            d->registry->endAll();
+    });
+    d->http->stop();
+    d->thread.join();
+    {
+        std::lock_guard lock(m);
+        stopped = true;
     }
+    cv.notify_all();
+    cutter.join();
 }
 
 int AppServer::port() const

@@ -159,6 +159,26 @@ void bindVisibility(Statement &q, const UserRow &u)
     q.bind(1, u.aktif == 1 ? u.tipi : 0).bind(2, u.saticino).bind(3, u.carino);
 }
 
+// Bounds of what a caller may ask for; more is a mistake (or an attack), answered 400 with the reason.
+constexpr double kMostQuantity = 1000000;
+constexpr double kMostPrice = 1000000000;
+constexpr int kMostSearchText = 200;
+
+void requireRange(double value, double lowest, double highest, const char *what)
+{
+    if (!(value >= lowest && value <= highest))
+        throw CallError(QStringLiteral("%1 %2 ile %3 arasında olmalı")
+                            .arg(QString::fromUtf8(what), QString::number(lowest, 'f', 0),
+                                 QString::number(highest, 'f', 0))
+                            .toStdString());
+}
+
+void requireRates(const std::array<double, 4> &rates)
+{
+    for (double r : rates)
+        requireRange(r, 0, 100, "İndirim oranı");
+}
+
 json::array streamResult(const QByteArray &bytes)
 {
     json::array result;
@@ -713,6 +733,9 @@ Answer StokAraGetir(Ctx &ctx, const CallArgs &a)
     const TSonucBilgisi s = a.session(1);
     const UserRow u = sessionUser(ctx.db, s);
     const CustomerRow c = customerOrDefault(ctx.db, s.CARINO());
+    if (a.text(0).size() > kMostSearchText)
+        throw CallError(
+            QStringLiteral("Arama metni en fazla %1 karakter olabilir").arg(kMostSearchText).toStdString());
     QStringList words = searchKey(a.text(0)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     while (words.size() > 8)
         words.removeLast();
@@ -814,6 +837,9 @@ Answer SepetEkle2(Ctx &ctx, const CallArgs &a)
     const double fiyat = a.number(7);
     const int k = a.integer(10);
     const std::array<double, 4> given{a.number(8), a.number(11), a.number(12), a.number(13)};
+    requireRange(miktar, -kMostQuantity, kMostQuantity, "Miktar");
+    requireRange(fiyat, 0, kMostPrice, "Fiyat");
+    requireRates(given);
     if (!(miktar > 0))
         return json::array{0};
     const std::optional<UserRow> u = findUser(ctx.db, s.Sirano());
@@ -846,6 +872,7 @@ Answer SepetEkle2(Ctx &ctx, const CallArgs &a)
     if (existing.step()) {
         const int sirano = existing.columnInt(0);
         l.miktar += existing.columnDouble(1);
+        requireRange(l.miktar, 0, kMostQuantity, "Satırın miktarı");
         l.compute();
         updateBasketLine(ctx.db, sirano, l, *u);
     } else {
@@ -876,6 +903,9 @@ Answer SepetGuncelle2(Ctx &ctx, const CallArgs &a)
     const double fiyat = a.number(7);
     const int sepetSirano = a.integer(10);
     const std::array<double, 4> given{a.number(8), a.number(11), a.number(12), a.number(13)};
+    requireRange(miktar, -kMostQuantity, kMostQuantity, "Miktar");
+    requireRange(fiyat, 0, kMostPrice, "Fiyat");
+    requireRates(given);
     if (!(miktar > 0))
         return json::array{0};
     const std::optional<UserRow> u = findUser(ctx.db, s.Sirano());
@@ -1142,6 +1172,7 @@ Answer BakiyeDuzenle(Ctx &ctx, const CallArgs &a)
 Answer BakiyeDegistir(Ctx &ctx, const CallArgs &a)
 {
     const double yeni = a.number(5);
+    requireRange(yeni, -kMostQuantity, kMostQuantity, "Bakiye");
     if (!(yeni > 0))
         return json::array{0};
     const auto actor = balanceActor(ctx.db, a.session(0));
@@ -1163,6 +1194,8 @@ Answer BakiyeFiyatDegistir(Ctx &ctx, const CallArgs &a)
 {
     const double fiyat = a.number(7);
     const double ind = a.number(8);
+    requireRange(fiyat, 0, kMostPrice, "Fiyat");
+    requireRange(ind, 0, 100, "İndirim oranı");
     const auto actor = balanceActor(ctx.db, a.session(0));
     if (!actor || actor->first.tipi != 2 || !(fiyat > 0) || ind < 0 || ind > 100)
         return json::array{0};
@@ -1628,7 +1661,7 @@ const std::map<std::string, Method> &methods()
         {"BannerResimVer2", {"", BannerResimVer2}},
         {"BannerResimVer3", {"", BannerResimVer3}},
         {"MailGonserCari", {"SSSSSSSSSSSSSSSS", MailGonserCari}},
-        {"MailGonserCariNormal", {"SSSSSSSSSSSSSSSSS", MailGonserCariNormal}},
+        {"MailGonserCariNormal", {"SSSSSSSSSSSSSSSST", MailGonserCariNormal}},
         {"EchoString", {"S", EchoString}},
     };
     return table;
@@ -1651,11 +1684,8 @@ std::string ServerMethods::call(const std::string &method, const json::array &pa
     const CallArgs args(method, parameters, it->second.kinds);
     auto lease = m_pool.acquire();
     Context ctx{*lease, m_autoRegisterUser};
-    try {
-        return it->second.handler(ctx, args).body();
-    } catch (const DatabaseError &e) {
-        throw CallError(method + ": " + e.what());
-    }
+    // A database fault is the server's own: it goes to the log, the caller hears a plain message.
+    return it->second.handler(ctx, args).body();
 }
 
 } // namespace appserver

@@ -78,7 +78,8 @@ boost::json::array streamJson(const QByteArray &bytes);
 QString hexText(const QByteArray &bytes);
 
 // The input parameters of one call, checked against the method's declaration.
-// Kinds: 'I' Integer, 'D' Double, 'S' string, 'O' TSonucBilgisi (object or null).
+// Kinds: 'I' Integer, 'D' Double, 'S' string (up to 4 KiB), 'T' long string (16 KiB),
+// 'O' TSonucBilgisi (object or null).
 class CallArgs
 {
 public:

@@ -125,9 +125,9 @@ void tst_AppServerSessions::everyAnswerCarriesItsSession_data()
     QTest::newRow("method") << QByteArray("POST")
                             << QByteArray("/datasnap/rest/TServerMethods1/%22SepetVer2%22")
                             << QByteArray(R"({"_parameters":[101]})") << 200;
-    QTest::newRow("method's error") << QByteArray("POST")
-                                    << QByteArray("/datasnap/rest/TServerMethods1/%22SepetVer2%22")
-                                    << QByteArray(R"({"_parameters":[]})") << 500;
+    QTest::newRow("caller's mistake")
+        << QByteArray("POST") << QByteArray("/datasnap/rest/TServerMethods1/%22SepetVer2%22")
+        << QByteArray(R"({"_parameters":[]})") << 400;
     QTest::newRow("unknown method") << QByteArray("POST")
                                     << QByteArray("/datasnap/rest/TServerMethods1/%22Yok%22")
                                     << QByteArray(R"({"_parameters":[]})") << 404;
