@@ -22,7 +22,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -237,21 +239,31 @@ public:
     // Every DataSnap request runs in a session: a request without one opens it (after the credentials,
     // when asked for), a known one is renewed, an unknown or expired one is refused before anything runs.
     // Refusals open no session, so they carry no Pragma.
-    bool admit(const httplib::Request &req, httplib::Response &res)
+    struct Admitted
+    {
+        std::string id;
+        SessionStore::Login login;
+    };
+
+    std::optional<Admitted> admit(const httplib::Request &req, httplib::Response &res)
     {
         std::optional<std::string> id;
+        SessionStore::Login login;
         const std::size_t pragmas = req.get_header_value_count("Pragma");
         for (std::size_t i = 0; i < pragmas && !id; ++i)
             id = sessionIdOfPragma(req.get_header_value("Pragma", i));
         if (id) {
-            if (!sessions->renew(*id)) {
+            const std::optional<SessionStore::Login> live = sessions->renew(*id);
+            if (live)
+                login = *live;
+            else {
                 res.status = 403;
                 json::object o;
                 o["SessionExpired"] = "Session " + *id + " is not found";
                 res.set_content(json::serialize(o), kJson);
                 log(QStringLiteral("%1 %2: oturum yok")
                         .arg(QString::fromStdString(req.method), QString::fromStdString(req.path)));
-                return false;
+                return std::nullopt;
             }
         } else {
             if (!options.basicAuth.isEmpty()) {
@@ -261,29 +273,30 @@ public:
                     res.set_content(errorBody("Authentication required"), kJson);
                     log(QStringLiteral("%1 %2: kimlik bilgisi yok")
                             .arg(QString::fromStdString(req.method), QString::fromStdString(req.path)));
-                    return false;
+                    return std::nullopt;
                 }
                 if (!credentialsMatch(req.get_header_value("Authorization"), options.basicAuth.toUtf8())) {
                     res.status = 403;
                     res.set_content(errorBody("Authentication failed"), kJson);
                     log(QStringLiteral("%1 %2: kimlik bilgisi yanlış")
                             .arg(QString::fromStdString(req.method), QString::fromStdString(req.path)));
-                    return false;
+                    return std::nullopt;
                 }
             }
             id = sessions->open();
         }
         res.set_header("Pragma", "dssession=" + *id +
                                      ",dssessionexpires=" + std::to_string(sessions->timeout().count()));
-        return true;
+        return Admitted{*id, login};
     }
 
-    void rest(const char *pattern, bool post,
-              std::function<void(const httplib::Request &, httplib::Response &)> f)
+    using RestHandler = std::function<void(const httplib::Request &, httplib::Response &, const Admitted &)>;
+
+    void rest(const char *pattern, bool post, RestHandler f)
     {
         auto handler = [this, f = std::move(f)](const httplib::Request &req, httplib::Response &res) {
-            if (admit(req, res))
-                f(req, res);
+            if (const std::optional<Admitted> session = admit(req, res))
+                f(req, res, *session);
         };
         if (post)
             http->Post(pattern, handler);
@@ -319,21 +332,24 @@ public:
         http->set_tcp_nodelay(true);
 
         rest("/datasnap/rest/DSAdmin/GetPlatformName", false,
-             [](const httplib::Request &, httplib::Response &res) {
+             [](const httplib::Request &, httplib::Response &res, const Admitted &) {
                  res.set_content(R"({"result":["Linux"]})", kJson);
              });
         rest(R"(/datasnap/rest/TServerMethods1/(.+))", true,
-             [this](const httplib::Request &req, httplib::Response &res) { serverMethod(req, res); });
+             [this](const httplib::Request &req, httplib::Response &res, const Admitted &session) {
+                 serverMethod(req, res, session);
+             });
         rest(R"(/datasnap/rest/TServerMethods1/(.+))", false,
-             [](const httplib::Request &, httplib::Response &res) {
+             [](const httplib::Request &, httplib::Response &res, const Admitted &) {
                  res.status = 405;
                  res.set_content(errorBody("Sunucu metotları POST ile çağrılır"), kJson);
              });
         for (const bool post : {false, true})
-            rest(R"(/datasnap/rest/.*)", post, [](const httplib::Request &req, httplib::Response &res) {
-                res.status = 404;
-                res.set_content(errorBody(req.path + " bulunamadı"), kJson);
-            });
+            rest(R"(/datasnap/rest/.*)", post,
+                 [](const httplib::Request &req, httplib::Response &res, const Admitted &) {
+                     res.status = 404;
+                     res.set_content(errorBody(req.path + " bulunamadı"), kJson);
+                 });
         http->Get("/ip.php", [this](const httplib::Request &req, httplib::Response &res) {
             res.set_content(req.remote_addr, "text/plain; charset=utf-8");
             log(QStringLiteral("GET /ip.php %1").arg(QString::fromStdString(req.remote_addr)));
@@ -354,7 +370,24 @@ public:
         });
     }
 
-    void serverMethod(const httplib::Request &req, httplib::Response &res)
+    // BuyukGetir hands out a user's record, password included (the client compares it): one address
+    // may ask only so often, so computer IDs cannot be tried in bulk.
+    bool loginAllowed(const std::string &address)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        std::lock_guard lock(loginMutex);
+        if (loginTimes.size() > 10000)
+            loginTimes.clear(); // many addresses at once: start over rather than grow
+        std::deque<std::chrono::steady_clock::time_point> &times = loginTimes[address];
+        while (!times.empty() && now - times.front() >= std::chrono::minutes(1))
+            times.pop_front();
+        if (int(times.size()) >= options.loginsPerMinute)
+            return false;
+        times.push_back(now);
+        return true;
+    }
+
+    void serverMethod(const httplib::Request &req, httplib::Response &res, const Admitted &session)
     {
         const auto started = std::chrono::steady_clock::now();
         const std::string method = methodName(req.matches[1].str());
@@ -375,10 +408,22 @@ public:
             } else if (!methods->has(method)) {
                 res.status = 404;
                 body = errorBody("TServerMethods1." + method + " diye bir metot yok");
+            } else if (method == "BuyukGetir" && !loginAllowed(req.remote_addr)) {
+                res.status = 429;
+                body = errorBody("Bu adresten çok fazla giriş denemesi; bir dakika sonra yeniden deneyin");
             } else {
                 static const json::array none;
-                body = methods->call(method, parameters ? parameters->as_array() : none);
+                Access access;
+                access.enforce = options.authorize;
+                access.user = session.login.user;
+                access.computerId = session.login.computerId;
+                body = methods->call(method, parameters ? parameters->as_array() : none, access);
+                if (access.loggedIn)
+                    sessions->bind(session.id, {*access.loggedIn, access.loggedInComputer});
             }
+        } catch (const Forbidden &e) {
+            res.status = 403;
+            body = errorBody(e.what());
         } catch (const CallError &e) {
             // The caller's mistake: what it sent, not what the server holds.
             res.status = 400;
@@ -445,6 +490,8 @@ public:
     std::unique_ptr<ConnectionPool> pool;
     std::unique_ptr<ServerMethods> methods;
     std::unique_ptr<SessionStore> sessions;
+    std::mutex loginMutex;
+    std::map<std::string, std::deque<std::chrono::steady_clock::time_point>> loginTimes;
     std::unique_ptr<httplib::Server> http;
     ConnectionRegistry *registry = nullptr;
     std::function<bool(int)> widenBacklog;

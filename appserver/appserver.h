@@ -50,8 +50,12 @@ struct ServerOptions
     // The time sessions expire by; empty is the steady clock (tests move their own).
     std::function<std::chrono::steady_clock::time_point()> clock;
     ConnectionLimits limits;
+    // Every call but the login is checked against the user the session's login (BuyukGetir) bound:
+    // its own account, or the accounts sales staff act for. Off, a call is answered as the session
+    // record it carries says, which is all a client that opens a session per call can offer.
+    bool authorize = false;
     // Calls of BuyukGetir one address may make per minute (it hands out a user's record).
-    int loginsPerMinute = 60;
+    int loginsPerMinute = 120;
     // One line per call; empty writes to standard error.
     std::function<void(const QString &)> log;
 };

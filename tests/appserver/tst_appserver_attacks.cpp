@@ -60,6 +60,10 @@ private slots:
     void cleanupTestCase();
     void attack_data();
     void attack();
+    void authorization_data();
+    void authorization();
+    void aLoginRebindsTheSession();
+    void loginsAreLimitedPerAddress();
     void stopEndsSlowClientsAtOnce();
     void sigtermEndsTheProcessWithSlowClients();
 
@@ -72,12 +76,16 @@ private:
     mutable std::mutex m_logMutex;
     QStringList m_log;
     std::map<QString, std::function<void()>> m_attacks;
+    // Numbers of rows the authorization cases name, by placeholder.
+    std::map<std::string, std::string> m_numbers;
 };
 
 bool tst_AppServerAttacks::answersAnOrdinaryCall()
 {
     wire::Caller c("127.0.0.1", m_server->port());
     c.client().set_read_timeout(3, 0);
+    if (!c.login("DEMO-BAYI").is_object())
+        return false;
     const auto a = c.call("EchoString", R"(["merhaba"])");
     return a.status == 200 && a.body == R"({"result":["merhaba"]})";
 }
@@ -103,6 +111,7 @@ void tst_AppServerAttacks::initTestCase()
     options.limits.header = std::chrono::milliseconds(800);
     options.limits.request = std::chrono::seconds(3);
     options.limits.answer = std::chrono::seconds(3);
+    options.authorize = true;
     options.log = [this](const QString &line) {
         std::lock_guard lock(m_logMutex);
         m_log << line;
@@ -191,6 +200,7 @@ void tst_AppServerAttacks::initTestCase()
     // One long search word cost a minute of CPU.
     m_attacks[QStringLiteral("long search text")] = [port, bayi] {
         wire::Caller c("127.0.0.1", port);
+        c.login("DEMO-BAYI");
         const std::string word(300, 'A');
         auto a = c.call("StokAraGetir", "[\"" + word + "\"," + wire::record(bayi, 101) + "]");
         QCOMPARE(a.status, 400);
@@ -205,6 +215,7 @@ void tst_AppServerAttacks::initTestCase()
         const auto before =
             m_server->query(QStringLiteral("SELECT COUNT(*) FROM MAIL")).value(0).value(0).toInt();
         wire::Caller c("127.0.0.1", port);
+        c.login("DEMO-BAYI");
         json::array fields;
         for (int i = 0; i < 16; ++i)
             fields.emplace_back("x");
@@ -266,9 +277,12 @@ void tst_AppServerAttacks::initTestCase()
 
     // Two requests in one write are two answers.
     m_attacks[QStringLiteral("pipelined requests")] = [port] {
+        wire::Caller c("127.0.0.1", port);
+        c.login("DEMO-BAYI");
+        const std::string pragma = "Pragma: dssession=" + c.session() + "\r\n";
         Sockets s{{wire::connectTo(port)}};
-        wire::sendAll(s.fds[0], methodRequest("EchoString", R"({"_parameters":["bir"]})") +
-                                    methodRequest("EchoString", R"({"_parameters":["iki"]})"));
+        wire::sendAll(s.fds[0], methodRequest("EchoString", R"({"_parameters":["bir"]})", pragma) +
+                                    methodRequest("EchoString", R"({"_parameters":["iki"]})", pragma));
         const std::string answer = wire::receiveFor(s.fds[0], 1500);
         QVERIFY2(answer.find(R"({"result":["bir"]})") != std::string::npos, answer.c_str());
         QVERIFY2(answer.find(R"({"result":["iki"]})") != std::string::npos, answer.c_str());
@@ -281,6 +295,7 @@ void tst_AppServerAttacks::initTestCase()
             db.execScript("ALTER TABLE KARGO RENAME TO KARGO_YEDEK");
         }
         wire::Caller c("127.0.0.1", port);
+        c.login("DEMO-BAYI");
         const auto a = c.call("OncekiSiparisler", "[101]");
         {
             appserver::Connection db(m_server->options().databasePath, false);
@@ -320,6 +335,127 @@ void tst_AppServerAttacks::attack()
 
 // A stop with clients dripping headers and one not reading its answer is done at once; it once waited
 // 44 s. The bound here is wide: the point is that the stop does not wait for the clients.
+void tst_AppServerAttacks::authorization_data()
+{
+    auto number = [this](const char *sql) {
+        return m_server->query(QString::fromLatin1(sql)).value(0).value(0).toString().toStdString();
+    };
+    m_numbers["{BAYI}"] = std::to_string(userNumber("BAYI"));
+    m_numbers["{MUDUR}"] = std::to_string(userNumber("MUDUR"));
+    m_numbers["{PLASIYER}"] = std::to_string(userNumber("PLASIYER"));
+    m_numbers["{ORDER101}"] = number("SELECT MIN(IDNO) FROM SIPARIS WHERE CARINO = 101");
+    m_numbers["{ORDER102}"] = number("SELECT MIN(IDNO) FROM SIPARIS WHERE CARINO = 102");
+    m_numbers["{DOC102}"] = number("SELECT MIN(IDNO) FROM EKSTRE WHERE CARINO = 102");
+    m_numbers["{INVOICE102}"] = number("SELECT MIN(IDNO) FROM FATURASATIR WHERE IDNO IN "
+                                       "(SELECT IDNO FROM EKSTRE WHERE CARINO = 102)");
+    m_numbers["{POS_NOT101}"] =
+        number("SELECT MIN(p.SIRANO) FROM SANALPOS p JOIN EKSTRE e ON e.IDNO = p.IDNO "
+               "WHERE e.CARINO <> 101");
+    m_numbers["{LINE_NOT101}"] =
+        number("SELECT MIN(STOKHAR_NO) FROM SIPARISSATIR WHERE CARINO <> 101 AND KALAN > 0");
+    m_numbers["{OWN_SALES}"] =
+        number("SELECT MIN(c.CARINO) FROM CARI c JOIN KULLANICI k ON k.SATICINO = c.SATICINO "
+               "WHERE k.ADI = 'PLASIYER'");
+    m_numbers["{OTHER_SALES}"] =
+        number("SELECT MIN(c.CARINO) FROM CARI c JOIN KULLANICI k ON k.ADI = 'PLASIYER' "
+               "WHERE c.SATICINO <> k.SATICINO");
+    for (const auto &[key, value] : m_numbers)
+        QVERIFY2(!value.empty() && value != "0", key.c_str());
+
+    QTest::addColumn<QByteArray>("computer");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("parameters");
+    QTest::addColumn<int>("status");
+    auto row = [](const char *name, const char *computer, const char *method, const char *parameters,
+                  int status) {
+        QTest::newRow(name) << QByteArray(computer) << QByteArray(method) << QByteArray(parameters) << status;
+    };
+    const char *forgedRecord = R"([{"type":"baglantiu.TSonucBilgisi","id":1,"fields":{"FSirano":{MUDUR},)"
+                               R"("FCARINO":102}},0,0,{LINE_NOT101},1,1,"",0.01,100])";
+    row("no login", "", "SepetVer2", "[101]", 403);
+    row("own basket", "DEMO-BAYI", "SepetVer2", "[101]", 200);
+    row("another account's basket", "DEMO-BAYI", "SepetVer2", "[102]", 403);
+    row("another account's statement", "DEMO-BAYI", "CariEkstreVer", "[102]", 403);
+    row("another user's record re-prices", "DEMO-BAYI", "BakiyeFiyatDegistir", forgedRecord, 403);
+    row("own record, another account", "DEMO-BAYI", "SepetHepsiniSil",
+        R"([{"type":"baglantiu.TSonucBilgisi","id":1,"fields":{"FSirano":{BAYI},"FCARINO":102}}])", 403);
+    row("own order by account 0", "DEMO-BAYI", "SiparisAytintisiDip", "[0,{ORDER101}]", 200);
+    row("another account's order by account 0", "DEMO-BAYI", "SiparisAytintisiDip", "[0,{ORDER102}]", 403);
+    row("another account's order lines by 0", "DEMO-BAYI", "SiparisAyrintisi2", "[0,{ORDER102}]", 403);
+    row("another account's invoice", "DEMO-BAYI", "FaturaGetir", "[101,{INVOICE102}]", 403);
+    row("another account's invoice totals", "DEMO-BAYI", "FaturaAltGetir", "[{INVOICE102}]", 403);
+    row("another account's collection", "DEMO-BAYI", "Tahsilat", "[{DOC102}]", 403);
+    row("another account's card receipt", "DEMO-BAYI", "SAnalPosPdfVer", "[{POS_NOT101}]", 403);
+    row("another computer's record and password", "DEMO-BAYI", "MobilCariBilgisiGetir", R"([0,"DEMO-MUDUR"])",
+        403);
+    row("own computer's record", "DEMO-BAYI", "MobilCariBilgisiGetir", R"([0,"DEMO-BAYI"])", 200);
+    row("report as another user", "DEMO-BAYI", "RaporGetir", R"([6,6,{MUDUR},0,"",46000,46000])", 403);
+    row("campaign prices of another user type", "DEMO-BAYI2", "KampanyaliVer2", "[102,3]", 403);
+    row("own campaign list", "DEMO-BAYI2", "KampanyaliVer2", "[102,4]", 200);
+    row("sales staff outside their accounts", "DEMO-PLASIYER", "CariEkstreVer", "[{OTHER_SALES}]", 403);
+    row("sales staff for their account", "DEMO-PLASIYER", "CariEkstreVer", "[{OWN_SALES}]", 200);
+    row("manager for any account", "DEMO-MUDUR", "CariEkstreVer", "[{OTHER_SALES}]", 200);
+    row("inactive user", "DEMO-PASIF", "SepetVer2", "[103]", 403);
+}
+
+// Every call is checked against the user the session's login bound, whatever the call's own
+// parameters and records claim.
+void tst_AppServerAttacks::authorization()
+{
+    QFETCH(QByteArray, computer);
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, parameters);
+    QFETCH(int, status);
+    std::string text = parameters.toStdString();
+    for (const auto &[key, value] : m_numbers)
+        for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key))
+            text.replace(at, key.size(), value);
+    wire::Caller c("127.0.0.1", m_server->port());
+    if (!computer.isEmpty())
+        c.login(computer.toStdString());
+    else
+        c.call("EchoString", R"(["oturum"])"); // a session, without a login
+    QVERIFY(!c.session().empty());
+    const auto a = c.call(method.toStdString(), text);
+    QVERIFY2(a.status == status, a.body.c_str());
+    if (status == 403)
+        QVERIFY(a.json().at("error").is_string());
+}
+
+// A later login in the session binds it to that computer's user; an unknown computer unbinds it.
+void tst_AppServerAttacks::aLoginRebindsTheSession()
+{
+    wire::Caller c("127.0.0.1", m_server->port());
+    QVERIFY(c.login("DEMO-BAYI2").is_object());
+    QCOMPARE(c.call("SepetVer2", "[102]").status, 200);
+    QCOMPARE(c.call("SepetVer2", "[101]").status, 403);
+    QVERIFY(c.login("DEMO-BAYI").is_object());
+    QCOMPARE(c.call("SepetVer2", "[101]").status, 200);
+    QCOMPARE(c.call("SepetVer2", "[102]").status, 403);
+    QCOMPARE(c.call("BuyukGetir", R"(["BILINMEYEN-PC"])").status, 200);
+    QCOMPARE(c.call("SepetVer2", "[101]").status, 403);
+}
+
+void tst_AppServerAttacks::loginsAreLimitedPerAddress()
+{
+    appserver::ServerOptions options;
+    options.databasePath = m_dir.filePath(QStringLiteral("logins.sqlite"));
+    options.port = 0;
+    options.stockCount = 10;
+    options.loginsPerMinute = 5;
+    options.log = [](const QString &) {};
+    appserver::AppServer server(options);
+    QVERIFY(server.start());
+    wire::Caller c("127.0.0.1", server.port());
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(c.call("BuyukGetir", R"(["PC-)" + std::to_string(i) + R"("])").status, 200);
+    const auto refused = c.call("BuyukGetir", R"(["DEMO-BAYI"])");
+    QCOMPARE(refused.status, 429);
+    QVERIFY(refused.json().at("error").is_string());
+    QVERIFY(refused.body.find("1234") == std::string::npos);
+    QCOMPARE(c.call("EchoString", R"(["x"])").status, 200);
+}
+
 void tst_AppServerAttacks::stopEndsSlowClientsAtOnce()
 {
     appserver::ServerOptions options;

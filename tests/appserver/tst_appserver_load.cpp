@@ -113,6 +113,7 @@ void tst_AppServerLoad::manyClientsBesideIdleConnections()
     options.port = 0;
     options.stockCount = 3000;
     options.loginsPerMinute = 1000;
+    options.authorize = true;
     options.log = [](const QString &) {};
     appserver::AppServer server(options);
     QVERIFY2(server.start(), qPrintable(server.errorString()));
@@ -204,7 +205,8 @@ void tst_AppServerLoad::killedWhileWritingKeepsWhatItAcknowledged()
     process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(QStringLiteral(APPSERVER_EXECUTABLE),
-                  {QStringLiteral("--db"), path, QStringLiteral("--port"), QString::number(port)});
+                  {QStringLiteral("--db"), path, QStringLiteral("--port"), QString::number(port),
+                   QStringLiteral("--authorize")});
     QVERIFY(process.waitForStarted());
     bool listening = false;
     for (int i = 0; i < 200 && !listening; ++i) {
