@@ -23,8 +23,10 @@ struct ConnectionLimits
     std::chrono::milliseconds header{std::chrono::seconds(5)};
     // The whole request, body included, within this after its first byte.
     std::chrono::milliseconds request{std::chrono::seconds(30)};
-    // The whole answer must have been taken by the client within this.
-    std::chrono::milliseconds answer{std::chrono::seconds(30)};
+    // The answer must have been taken by the client within this, plus a second for every answerRate
+    // bytes written: a large list reaches a slow line, a client that does not read is let go.
+    std::chrono::milliseconds answer{std::chrono::seconds(10)};
+    std::size_t answerRate = 16 * 1024;
     std::size_t headerBytes = 64 * 1024;
     std::size_t bodyBytes = 2 * 1024 * 1024;
     std::size_t requestsPerConnection = 1000;

@@ -61,6 +61,12 @@ std::size_t ConnectionRegistry::size() const
 
 // --- workers ---------------------------------------------------------------------------------
 
+namespace {
+// When the job this worker runs was queued: a connection that waited for a worker has used up that
+// much of its time to start a request.
+thread_local Clock::time_point t_queuedAt;
+} // namespace
+
 GrowingThreadPool::GrowingThreadPool(std::size_t kept, std::size_t most) : m_kept(kept), m_most(most) {}
 
 GrowingThreadPool::~GrowingThreadPool()
@@ -71,7 +77,7 @@ GrowingThreadPool::~GrowingThreadPool()
 void GrowingThreadPool::enqueue(std::function<void()> fn)
 {
     std::unique_lock lock(m_mutex);
-    m_jobs.push_back(std::move(fn));
+    m_jobs.push_back({std::move(fn), Clock::now()});
     if (m_idle < m_jobs.size() && m_threads < m_most) {
         ++m_threads;
         ++m_idle;
@@ -109,11 +115,12 @@ void GrowingThreadPool::work()
                 break;
             continue;
         }
-        std::function<void()> job = std::move(m_jobs.front());
+        Job job = std::move(m_jobs.front());
         m_jobs.pop_front();
         --m_idle;
         lock.unlock();
-        job();
+        t_queuedAt = job.queuedAt;
+        job.run();
         lock.lock();
         ++m_idle;
     }
@@ -160,11 +167,11 @@ public:
     bool hasBuffered() const { return m_begin < m_end || (m_ssl && SSL_pending(m_ssl) > 0); }
 
     // Waits for the first byte of the next request; false when none comes within the idle time.
-    bool waitForRequest(std::chrono::milliseconds idle)
+    bool waitForRequest(Clock::time_point until)
     {
         if (hasBuffered())
             return true;
-        return waitFor(m_fd, POLLIN, Clock::now() + idle);
+        return waitFor(m_fd, POLLIN, until);
     }
 
     void beginRequest()
@@ -172,7 +179,7 @@ public:
         const auto now = Clock::now();
         m_headerDeadline = now + m_limits.header;
         m_requestDeadline = now + m_limits.request;
-        m_answerDeadline.reset();
+        m_answerStart.reset();
         m_inHeader = true;
         m_headerBytes = 0;
         m_bodyBytes = 0;
@@ -199,17 +206,28 @@ public:
 
     ssize_t write(const char *ptr, size_t size) override
     {
-        if (!m_answerDeadline)
-            m_answerDeadline = Clock::now() + m_limits.answer;
+        if (!m_answerStart) {
+            m_answerStart = Clock::now();
+            m_written = 0;
+        }
+        const ssize_t n = writeSome(ptr, size);
+        if (n > 0)
+            m_written += std::size_t(n);
+        return n;
+    }
+
+    ssize_t writeSome(const char *ptr, size_t size)
+    {
         for (;;) {
+            const Clock::time_point deadline = answerDeadline();
             if (m_ssl) {
                 ERR_clear_error();
                 const int n = SSL_write(m_ssl, ptr, int(std::min<size_t>(size, 1 << 30)));
                 if (n > 0)
                     return n;
                 const int e = SSL_get_error(m_ssl, n);
-                if (e == SSL_ERROR_WANT_WRITE  ? !waitFor(m_fd, POLLOUT, *m_answerDeadline)
-                    : e == SSL_ERROR_WANT_READ ? !waitFor(m_fd, POLLIN, *m_answerDeadline)
+                if (e == SSL_ERROR_WANT_WRITE  ? !waitFor(m_fd, POLLOUT, deadline)
+                    : e == SSL_ERROR_WANT_READ ? !waitFor(m_fd, POLLIN, deadline)
                                                : true)
                     return -1;
             } else {
@@ -218,7 +236,7 @@ public:
                     return n;
                 if (errno == EINTR)
                     continue;
-                if ((errno != EAGAIN && errno != EWOULDBLOCK) || !waitFor(m_fd, POLLOUT, *m_answerDeadline))
+                if ((errno != EAGAIN && errno != EWOULDBLOCK) || !waitFor(m_fd, POLLOUT, deadline))
                     return -1;
             }
         }
@@ -261,7 +279,11 @@ private:
     Clock::time_point readDeadline() const { return m_inHeader ? m_headerDeadline : m_requestDeadline; }
     Clock::time_point answerDeadline() const
     {
-        return m_answerDeadline ? *m_answerDeadline : Clock::now() + m_limits.answer;
+        if (!m_answerStart)
+            return Clock::now() + m_limits.answer;
+        const auto earned =
+            std::chrono::milliseconds(m_written * 1000 / std::max<std::size_t>(m_limits.answerRate, 1));
+        return *m_answerStart + m_limits.answer + earned;
     }
 
     bool fill()
@@ -334,7 +356,8 @@ private:
     std::size_t m_end = 0;
     Clock::time_point m_headerDeadline = Clock::now();
     Clock::time_point m_requestDeadline = Clock::now();
-    std::optional<Clock::time_point> m_answerDeadline;
+    std::optional<Clock::time_point> m_answerStart;
+    std::size_t m_written = 0;
     bool m_inHeader = true;
     std::size_t m_headerBytes = 0;
     std::size_t m_bodyBytes = 0;
@@ -389,18 +412,19 @@ void serveConnection(int fd, SSL_CTX *tls, const ConnectionLimits &limits, Conne
     }
     if (ready) {
         GuardedStream stream(fd, ssl, limits);
-        // A new connection has the header time to start its first request, a kept one the idle time.
-        std::chrono::milliseconds wait = std::min(limits.idle, limits.header);
+        // A new connection has the header time from its accept to start its first request (time spent
+        // waiting for a worker included), a kept one the idle time.
+        Clock::time_point until = t_queuedAt + std::min(limits.idle, limits.header);
         for (std::size_t left = limits.requestsPerConnection; left > 0 && !registry.stopping(); --left) {
-            if (!stream.waitForRequest(wait) || registry.stopping())
+            if (!stream.waitForRequest(until) || registry.stopping())
                 break;
-            wait = limits.idle;
             stream.beginRequest();
             t_closeAfterAnswer = false;
             bool closed = false;
             const bool ok = process(stream, left == 1 || registry.stopping(), closed);
             if (!ok || closed || t_closeAfterAnswer)
                 break;
+            until = Clock::now() + limits.idle;
         }
         if (ssl)
             SSL_shutdown(ssl);

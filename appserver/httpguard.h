@@ -57,7 +57,12 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_ended;
-    std::deque<std::function<void()>> m_jobs;
+    struct Job
+    {
+        std::function<void()> run;
+        std::chrono::steady_clock::time_point queuedAt;
+    };
+    std::deque<Job> m_jobs;
     std::size_t m_threads = 0;
     std::size_t m_idle = 0;
     bool m_shutdown = false;

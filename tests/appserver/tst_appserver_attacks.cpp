@@ -111,6 +111,7 @@ void tst_AppServerAttacks::initTestCase()
     options.limits.header = std::chrono::milliseconds(800);
     options.limits.request = std::chrono::seconds(3);
     options.limits.answer = std::chrono::seconds(3);
+    options.limits.answerRate = 1024 * 1024;
     options.authorize = true;
     options.log = [this](const QString &line) {
         std::lock_guard lock(m_logMutex);
@@ -158,6 +159,41 @@ void tst_AppServerAttacks::initTestCase()
         for (int fd : s.fds)
             cut += wire::closedWithin(fd, 5000) ? 1 : 0;
         QCOMPARE(cut, 500);
+    };
+
+    // A client that asks for answers and never reads them is let go at the answer deadline.
+    m_attacks[QStringLiteral("reader that never reads")] = [this, port, bayi] {
+        wire::Caller c("127.0.0.1", port);
+        c.login("DEMO-BAYI");
+        const std::string pragma = "Pragma: dssession=" + c.session() + "\r\n";
+        Sockets s{{wire::connectTo(port, 2048)}};
+        std::string many;
+        for (int i = 0; i < 200; ++i)
+            many += methodRequest("StokAraGetir", R"({"_parameters":["A",)" + wire::record(bayi, 101) + "]}",
+                                  pragma);
+        wire::sendAll(s.fds[0], many);
+        QVERIFY(answersAnOrdinaryCall());
+        std::this_thread::sleep_for(std::chrono::seconds(6));
+        // Cut: what is left to read ends, nowhere near 200 answers.
+        const std::string got = wire::receiveFor(s.fds[0], 3000);
+        std::size_t answers = 0;
+        for (std::size_t at = got.find("HTTP/1.1 200"); at != std::string::npos;
+             at = got.find("HTTP/1.1 200", at + 1))
+            ++answers;
+        qInfo("the reader was cut after %zu of 200 answers", answers);
+        QVERIFY2(answers > 0 && answers < 200, qPrintable(QString::number(answers)));
+    };
+
+    // A body sent a byte at a time is cut at the request deadline.
+    m_attacks[QStringLiteral("slow body")] = [port] {
+        Sockets s{{wire::connectTo(port)}};
+        wire::sendAll(s.fds[0], "POST /datasnap/rest/TServerMethods1/%22EchoString%22 HTTP/1.1\r\nHost: x\r\n"
+                                "Content-Length: 100000\r\n\r\n");
+        bool cut = false;
+        for (int i = 0; i < 100 && !cut; ++i) {
+            cut = !wire::sendAll(s.fds[0], "a") || wire::closedWithin(s.fds[0], 100);
+        }
+        QVERIFY(cut);
     };
 
     // A chunked body has no size to check before it is read: refused, and its chunks never read.

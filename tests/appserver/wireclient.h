@@ -43,8 +43,8 @@ std::string record(int sirano, int carino);
 
 // A loopback port nobody listens on now.
 int freePort();
-// A blocking loopback socket to the port; -1 on failure.
-int connectTo(int port);
+// A blocking loopback socket to the port (with a small receive buffer when given); -1 on failure.
+int connectTo(int port, int receiveBuffer = 0);
 // Sends all of text; false when the connection is gone.
 bool sendAll(int fd, const std::string &text);
 // What arrives within the milliseconds (until the server closes or the time is up).
