@@ -1,4 +1,5 @@
 #include "app/core/application.h"
+#include "app/core/buildconfig.h"
 #include "app/core/windowstyle.h"
 #include "app/login/formistekyeniu.h"
 #include "app/login/girisformu.h"
@@ -15,7 +16,9 @@ int main(int argc, char **argv)
     // A machine without a configured locale gets the program's own: Turkish separators and casing.
     if (QLocale::system().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    QtCevirileriniYukle(app);
     ApplyWindowStyle(app);
+    dsserver::setSettings(serverHost(), serverPort(), serverSettings());
     TForm1::setHooks({[](TForm1 &form) {
                           GirisOrtami ortam = GirisOrtami::varsayilan();
                           ortam.musteriSecimi = GiristeCariSec;

@@ -1,5 +1,6 @@
 #include "app/sekmeler.h"
 
+#include "app/login/kullanicikayitu.h"
 #include "app/unit1.h"
 #include "basket/baskettab.h"
 #include "catalogue/stoklistesi.h"
@@ -19,6 +20,8 @@
 
 #include <QLabel>
 #include <QToolButton>
+
+#include <memory>
 
 void SekmeleriKur(TForm1 &form)
 {
@@ -76,6 +79,11 @@ void SekmeleriKur(TForm1 &form)
     QObject::connect(&form, &TForm1::mailRequested, &form, [&form] {
         Tmailform mailform(&form, form.connection(), form.session());
         mailform.exec();
+    });
+    QObject::connect(&form, &TForm1::passwordRequestRequested, &form, [&form] {
+        const std::unique_ptr<Tkullanicikayit> kayit(
+            Tkullanicikayit::Ac(&form, form.connection(), form.session()));
+        kayit->exec();
     });
 }
 

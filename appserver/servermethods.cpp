@@ -225,10 +225,10 @@ const std::vector<ColumnSpec> kStockColumns = {
     {"IND2", DbxDouble},
     {"IND3", DbxDouble},
     {"IND4", DbxDouble},
-    {"K", DbxInt32},
-    {"Y", DbxInt32},
-    {"DURUM", DbxInt32},
-    {"RESIM", DbxInt32},
+    {"K", DbxInt16},
+    {"Y", DbxInt16},
+    {"DURUM", DbxInt16},
+    {"RESIM", DbxInt16},
 };
 
 // Prices as they apply to one customer: ?1 campaign allowed, ?2 discount factor, ?3 discount text,
@@ -275,13 +275,13 @@ CustomerRow customerOrDefault(Connection &db, int carino)
 // --- basket and order lines ------------------------------------------------------------------
 
 const std::vector<ColumnSpec> kBasketColumns = {
-    {"SEC", DbxInt32},
+    {"SEC", DbxInt16},
     {"VERILISTARIHI", DbxDate},
     {"SIRANO", DbxInt32},
     {"SIPARISNO", DbxInt32},
     {"CARINO", DbxInt32},
     {"TARIH", DbxDate},
-    {"AKTAR", DbxInt32},
+    {"AKTAR", DbxInt16},
     {"STOKNO", DbxInt32},
     {"BARKOD", DbxWideString},
     {"FINISHKOD", DbxWideString},
@@ -324,7 +324,7 @@ const std::vector<ColumnSpec> kBasketColumns = {
     {"MODEL", DbxWideString},
     {"ANAGRUP", DbxWideString},
     {"OZELKOD", DbxWideString},
-    {"DURUM", DbxInt32},
+    {"DURUM", DbxInt16},
     {"KALAN", DbxDouble},
     {"INDIRIMORANI4", DbxDouble},
 };
@@ -1334,10 +1334,12 @@ Answer FaturaAltGetir(Ctx &ctx, const CallArgs &a)
 Answer Tahsilat(Ctx &ctx, const CallArgs &a)
 {
     static const std::vector<ColumnSpec> columns = {
-        {"Tarih", DbxDate},         {"Türü", DbxWideString}, {"Cins", DbxWideString},
-        {"Vade", DbxDate},          {"Tutar", DbxDouble},    {"Açıklama", DbxWideString},
-        {"EvrakNo", DbxWideString}, {"Ref", DbxWideString},  {"Saat", DbxWideString},
-        {"Kur", DbxWideString},     {"KurTL", DbxDouble},    {"Döviz Tutar", DbxDouble},
+        {"Tarih", DbxDate},         {"Türü", DbxWideString},
+        {"Cins", DbxWideString},    {"Vade", DbxDate},
+        {"Tutar", DbxDouble},       {"Açıklama", DbxBlob, TDBXDataTypes::WideMemoSubType},
+        {"EvrakNo", DbxWideString}, {"Ref", DbxWideString},
+        {"Saat", DbxWideString},    {"Kur", DbxWideString},
+        {"KurTL", DbxDouble},       {"Döviz Tutar", DbxDouble},
     };
     Statement q(ctx.db.handle(),
                 "SELECT TARIH, TURU, CINS, VADE, TUTAR, ACIKLAMA, EVRAKNO, REF, SAAT, 'TL', 1.0, "

@@ -5,6 +5,7 @@
 #include "platform/dbx/jsontext.h"
 
 #include <QDate>
+#include <QDateTime>
 
 #include <sqlite3.h>
 
@@ -37,17 +38,25 @@ QString hexText(const QByteArray &bytes)
 }
 
 namespace {
+// The type code a column announces; stored dates leave as DataSnap sends a datetime column.
+int wireType(const ColumnSpec &column)
+{
+    return column.type == DbxDate ? int(TDBXDataTypes::TimeStampType) : int(column.type);
+}
+
 int columnSize(int type)
 {
     switch (type) {
+    case DbxInt16:
+    case DbxBoolean:
+        return 2;
     case DbxInt32:
-    case DbxDate:
         return 4;
     case DbxDouble:
     case DbxInt64:
         return 8;
-    case DbxBoolean:
-        return 2;
+    case DbxDate:
+        return 16;
     default:
         return 255;
     }
@@ -63,6 +72,8 @@ bool isNumber(const Statement &query, int column)
 const char *typeName(int type)
 {
     switch (type) {
+    case DbxInt16:
+        return "Int16";
     case DbxInt32:
         return "Int32";
     case DbxInt64:
@@ -74,6 +85,40 @@ const char *typeName(int type)
     default:
         return "?";
     }
+}
+
+// "2026-04-04" or "2026-04-04T14:30:05" as DataSnap writes a time stamp: the time only when it is
+// not midnight, then "." and the milliseconds unpadded ("2026-04-04.0", "2026-04-04 14:30:05.0").
+void appendTimeStamp(std::string &out, std::string_view stored, const char *column)
+{
+    const QString text = QString::fromUtf8(stored.data(), qsizetype(stored.size()));
+    QDateTime value = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!value.isValid())
+        value = QDate::fromString(text, Qt::ISODate).startOfDay();
+    if (!value.isValid())
+        throw ConversionError(std::string(column) + " sütunundaki '" + std::string(stored) +
+                              "' tarih olarak yazılamıyor");
+    const QTime time = value.time();
+    std::string wire = value.date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    if (time.hour() || time.minute() || time.second())
+        wire += time.toString(QStringLiteral(" hh:mm:ss")).toStdString();
+    wire += '.' + std::to_string(time.msec());
+    appendJsonString(out, wire);
+}
+
+void appendWideMemo(std::string &out, std::string_view stored)
+{
+    const QString text = QString::fromUtf8(stored.data(), qsizetype(stored.size()));
+    out += '[';
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i)
+            out += ',';
+        const char16_t unit = text[i].unicode();
+        out += std::to_string(unit & 0xff);
+        out += ',';
+        out += std::to_string(unit >> 8);
+    }
+    out += ']';
 }
 } // namespace
 
@@ -102,6 +147,14 @@ std::string tableText(Statement &query, const std::vector<ColumnSpec> &columns)
                 throw ConversionError(std::string(columns[c].name) + " sütunundaki değer " +
                                       typeName(columns[c].type) + " olarak yazılamıyor");
             switch (columns[c].type) {
+            case DbxInt16: {
+                const std::int64_t n = query.columnInt64(col);
+                if (n < -32768 || n > 32767)
+                    throw ConversionError(std::string(columns[c].name) + " sütunundaki " + std::to_string(n) +
+                                          " Int16 olarak yazılamıyor");
+                appendJsonNumber(out, int(n));
+                break;
+            }
             case DbxInt32:
                 appendJsonNumber(out, query.columnInt(col));
                 break;
@@ -115,7 +168,13 @@ std::string tableText(Statement &query, const std::vector<ColumnSpec> &columns)
                 out += query.columnInt(col) != 0 ? "true" : "false";
                 break;
             case DbxBlob:
-                out += json::serialize(streamJson(query.columnBlob(col)));
+                if (columns[c].subType == TDBXDataTypes::WideMemoSubType)
+                    appendWideMemo(out, query.columnText(col));
+                else
+                    out += json::serialize(streamJson(query.columnBlob(col)));
+                break;
+            case DbxDate:
+                appendTimeStamp(out, query.columnText(col), columns[c].name);
                 break;
             default:
                 appendJsonString(out, query.columnText(col));
@@ -137,10 +196,12 @@ std::string tableText(Statement &query, const std::vector<ColumnSpec> &columns)
         text += '[';
         appendJsonString(text, columns[c].name);
         text += ',';
-        appendJsonNumber(text, int(columns[c].type));
+        appendJsonNumber(text, wireType(columns[c]));
         text += ',';
         appendJsonNumber(text, c);
-        text += ",0,0,";
+        text += ',';
+        appendJsonNumber(text, columns[c].subType);
+        text += ",0,";
         appendJsonNumber(text, size);
         text += ',';
         appendJsonNumber(text, size);

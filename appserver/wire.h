@@ -40,9 +40,12 @@ public:
 
 // DBX value type codes of the table format.
 enum DbxType : int {
+    // Kept as YYYY-MM-DD (or ISO date-time) text; written as a DataSnap server writes a datetime
+    // column of its database: TimeStamp (24).
     DbxDate = TDBXDataTypes::DateType,
     DbxBlob = TDBXDataTypes::BlobType,
     DbxBoolean = TDBXDataTypes::BooleanType,
+    DbxInt16 = TDBXDataTypes::Int16Type,
     DbxInt32 = TDBXDataTypes::Int32Type,
     DbxDouble = TDBXDataTypes::DoubleType,
     DbxInt64 = TDBXDataTypes::Int64Type,
@@ -53,10 +56,13 @@ struct ColumnSpec
 {
     const char *name;
     DbxType type;
+    // TDBXDataTypes::WideMemoSubType on a DbxBlob column of stored text: sent as UTF-16LE bytes.
+    int subType = 0;
 };
 
 // Writes every row of a query as JSON text in the table form of the wire (what DbxTable::toJson
-// writes); the query's columns map to specs by position. Dates are stored as YYYY-MM-DD text.
+// writes); the query's columns map to specs by position. Values take the forms a DataSnap server
+// gives them: dates as time stamps, wide memos as UTF-16LE bytes, small integers as Int16.
 std::string tableText(Statement &query, const std::vector<ColumnSpec> &columns);
 
 // What a method answers: its outputs and result as JSON values, or one table already in text form.

@@ -1,5 +1,7 @@
 #include "basket/onaysipu.h"
 
+#include "platform/widgets/fixedwindow.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -24,7 +26,7 @@ TONAYSIP::TONAYSIP(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ONAYSIP"));
     setWindowTitle(QStringLiteral("Sipariş Onay"));
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(fixedWindowFlags(Qt::Tool));
     setModal(true);
     resize(640, 360);
 

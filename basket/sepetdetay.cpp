@@ -32,6 +32,10 @@ StokDetayDegerleri KatalogDetayi(const QVariantMap &row, SepetKaynagi kaynak, in
     d.finishkod = yazi(row, "FINISHKOD");
     d.model = yazi(row, "MODEL");
     d.fiyatDegisir = kaynak != SepetKaynagi::Kampanyali && (musteriTipi == 1 || musteriTipi == 2);
+    // A typed price is sent with the row's own discounts, so the line is worth this much of it.
+    for (const char *ind : {"IND1", "IND2", "IND3", "IND4"})
+        d.indirimCarpani *= 1 - qBound(0.0, sayi(row, ind), 100.0) / 100;
+    d.kdvOrani = sayi(row, "KDV");
 
     // Every variant shows the list price and the net price; the new-stock list computes its
     // VAT-inclusive amount from the net price, the others take the row's own.

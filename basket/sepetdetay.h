@@ -18,6 +18,9 @@ struct StokDetayDegerleri
     double kdvlifiyat = 0;
     double adet = 1;
     bool fiyatDegisir = false; // birimfiyat editable
+    // What a typed unit price is worth after the row's discounts IND1..IND4, and its VAT rate.
+    double indirimCarpani = 1;
+    double kdvOrani = 0;
 };
 
 // A catalogue row (STOK_STOKNO, BARKOD, ADI, ...) for a new line, by the grid it comes from.

@@ -24,6 +24,8 @@ std::optional<DetayCevabi> StokDetayGoster(QWidget *parent, TSQLConnection &bagc
     w.kdvlifiyat = d.kdvlifiyat;
     w.adet->setValue(int(d.adet));
     w.setBirimFiyatDuzenlenebilir(d.fiyatDegisir);
+    if (d.fiyatDegisir)
+        w.setFiyatHesabi(d.indirimCarpani, d.kdvOrani);
     if (w.exec() != 1)
         return std::nullopt;
     return DetayCevabi{QLocale().toString(w.adetDegeri()), w.birimfiyat->Value()};

@@ -7,6 +7,7 @@
 #include "platform/grid/gridhelpers.h"
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"
+#include "platform/widgets/fixedwindow.h"
 
 #include <QBuffer>
 #include <QGridLayout>
@@ -53,7 +54,7 @@ bool isEnter(const QKeyEvent *key)
 
 } // namespace
 
-Tstokayarinti::Tstokayarinti(QWidget *owner) : QDialog(owner)
+Tstokayarinti::Tstokayarinti(QWidget *owner) : QDialog(owner, fixedWindowFlags())
 {
     setObjectName(QStringLiteral("stokayarinti"));
     setWindowTitle(QStringLiteral("Sepete Ekle"));
@@ -174,6 +175,7 @@ Tstokayarinti::Tstokayarinti(QWidget *owner) : QDialog(owner)
     m_adetEdit = adet->findChild<QLineEdit *>();
     m_adetEdit->installEventFilter(this);
     connect(adet, &QSpinBox::textChanged, this, &Tstokayarinti::adetChange);
+    connect(birimfiyat, &QLineEdit::textEdited, this, &Tstokayarinti::birimfiyatChange);
     connect(ParcaliTus1, &QPushButton::clicked, this, [this] { done(1); });
     connect(ParcaliTus2, &QPushButton::clicked, this, [this] { done(2); });
     setFocusProxy(adet);
@@ -183,6 +185,24 @@ Tstokayarinti::Tstokayarinti(QWidget *owner) : QDialog(owner)
 void Tstokayarinti::setBirimFiyatDuzenlenebilir(bool editable)
 {
     birimfiyat->setReadOnly(!editable);
+}
+
+void Tstokayarinti::setFiyatHesabi(double indirimCarpani, double kdvOrani)
+{
+    m_indirimCarpani = indirimCarpani;
+    m_kdvOrani = kdvOrani;
+}
+
+void Tstokayarinti::birimfiyatChange()
+{
+    // The line is booked at the typed price: the net, VAT-inclusive and line amounts follow it.
+    if (birimfiyat->isReadOnly() || m_indirimCarpani < 0)
+        return;
+    const double net = Yuvarla(birimfiyat->Value() * m_indirimCarpani);
+    indtutar->setValue(net);
+    kdvlifiyat = Yuvarla(net * (m_kdvOrani / 100 + 1));
+    kdvdahiltutar->setValue(kdvlifiyat);
+    TutarGuncelle();
 }
 
 int Tstokayarinti::spinValue() const

@@ -48,6 +48,9 @@ public:
 
     // Lets the user change the unit price (read-only otherwise).
     void setBirimFiyatDuzenlenebilir(bool editable);
+    // How a typed unit price becomes the amounts shown: the line's discounts (as the factor that is
+    // left of the price) and its VAT rate in percent. Without it a typed price changes no amount.
+    void setFiyatHesabi(double indirimCarpani, double kdvOrani);
     // The quantity the window was confirmed with (the text of adet, within 1..10000).
     int adetDegeri() const;
 
@@ -66,9 +69,12 @@ protected:
 
 private:
     void adetChange();
+    void birimfiyatChange();
     int spinValue() const;
 
     QLineEdit *m_adetEdit = nullptr;
+    double m_indirimCarpani = -1; // none set
+    double m_kdvOrani = 0;
 };
 
 // Loads the item's picture from the server (ResimVer5) into target over bagc, on the window thread.

@@ -102,7 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int c = 0; c < table.columnCount(); ++c) {
         const TField *field = dataSet.field(c);
         FUZZ_CHECK(field->FieldName() == table.columns()[c].name, field->FieldName());
-        FUZZ_CHECK(field->DataType() == fieldTypeForDbxType(table.columns()[c].type), field->FieldName());
+        FUZZ_CHECK(field->DataType() ==
+                       fieldTypeForDbxType(table.columns()[c].type, table.columns()[c].subType),
+                   field->FieldName());
         for (int r = 0; r < table.rowCount(); ++r) {
             const QVariant &raw = table.value(r, c);
             const QVariant stored = dataSet.value(r, c);

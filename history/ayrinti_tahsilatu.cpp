@@ -106,6 +106,7 @@ void Tayrinti_tahsilat::belgeyazClick()
     if (!con)
         return;
     qint64 size = 0;
+    QByteArray makbuz;
     try {
         con->Open();
     } catch (const Exception &error) {
@@ -132,17 +133,13 @@ void Tayrinti_tahsilat::belgeyazClick()
                         buffer.append(chunk, read);
                 } while (read == qint64(sizeof chunk));
             }
-            if (buffer.size() == size && size != 0) {
-                QFile file(path);
-                if (file.open(QIODevice::WriteOnly) && file.write(buffer) == buffer.size())
-                    file.close();
-                else
-                    QFile::remove(path);
-            }
+            if (buffer.size() == size && size != 0)
+                makbuz = buffer;
         } catch (const Exception &) {
             // A failed download leaves no file, so nothing is opened below.
         }
     }
-    if (QFile::exists(path))
+    // Only a receipt that is whole on disk goes to the viewer; one that cannot be written is named.
+    if (!makbuz.isEmpty() && DosyaYaz(path, makbuz))
         ShellOpen(path);
 }

@@ -270,7 +270,7 @@ QToolButton *Tseccari::durumTusu(const char *name, const QString &hint, int code
     auto *b = new QToolButton(this);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(hint);
-    b->setIcon(Icons::durum(code <= 5 ? code : 1));
+    b->setIcon(Icons::siparisDurumu(code));
     b->setIconSize(QSize(48, 48));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setMinimumWidth(110);
@@ -459,6 +459,7 @@ void Tseccari::RaporAl(int raporno, int carino, const QDate &tarih1, const QDate
     const QString yol = RaporDosyasi(raporno, carino);
     if (QFile::exists(yol))
         QFile::remove(yol);
+    QByteArray rapor;
     m_bag.Open();
     {
         Kapatici kapat(m_bag);
@@ -468,16 +469,14 @@ void Tseccari::RaporAl(int raporno, int carino, const QDate &tarih1, const QDate
             const QByteArray akim = proxy.RaporGetir(raporno, raporno, m_bilgim.Sirano(), carino, saticiadi,
                                                      GunDegeri(tarih1), GunDegeri(tarih2), size);
             // A report whose length is not the announced size is not saved.
-            if (size != 0 && akim.size() == size) {
-                QFile dosya(yol);
-                if (dosya.open(QIODevice::WriteOnly))
-                    dosya.write(akim);
-            }
+            if (size != 0 && akim.size() == size)
+                rapor = akim;
         } catch (const Exception &) {
             // A missing report writes no file; nothing is shown.
         }
     }
-    if (QFile::exists(yol))
+    // Only a report that is whole on disk goes to the viewer; one that cannot be written is named.
+    if (!rapor.isEmpty() && DosyaYaz(yol, rapor))
         ShellOpen(yol);
 }
 

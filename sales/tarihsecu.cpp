@@ -1,11 +1,13 @@
 #include "sales/tarihsecu.h"
 
+#include "platform/widgets/fixedwindow.h"
+
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
-Ttarihsec::Ttarihsec(QWidget *owner) : QDialog(owner, Qt::Tool)
+Ttarihsec::Ttarihsec(QWidget *owner) : QDialog(owner, fixedWindowFlags(Qt::Tool))
 {
     setObjectName(QStringLiteral("tarihsec"));
     setWindowTitle(QStringLiteral("Tarih Seç"));
@@ -36,6 +38,8 @@ Ttarihsec::Ttarihsec(QWidget *owner) : QDialog(owner, Qt::Tool)
     layout->addWidget(Label2, 1, 0);
     layout->addWidget(DateTimePicker2, 1, 1);
     layout->addWidget(sec, 2, 0, 1, 2, Qt::AlignRight);
+    // As large as its contents, also when the second date is hidden.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void Ttarihsec::ikinciTarihiGizle()

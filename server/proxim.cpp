@@ -3,6 +3,7 @@
 #include "platform/dbx/jsonmarshal.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/system/exception.h"
+#include "server/servermethodnames.h"
 #include "server/transferclasses.h"
 
 namespace {
@@ -28,7 +29,7 @@ TDBXCommand &TServerMethods1Client::prepared(
     if (!command) {
         auto created = std::make_unique<TDBXCommand>(FDBXConnection);
         created->setCommandType(QLatin1String(TDBXCommandTypes::DSServerMethod));
-        created->setText(QStringLiteral("TServerMethods1.") + QLatin1String(method));
+        created->setText(QStringLiteral("TServerMethods1.") + serverMethodName(method));
         created->setParameters(parameters);
         created->Prepare();
         m_prepares[QLatin1String(method)] += 1;

@@ -2,7 +2,9 @@
 
 #include "platform/system/exception.h"
 
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
@@ -22,6 +24,16 @@ QString TApplication::exceptionText(const Exception &error)
     if (!text.isEmpty() && text.back() > u'.')
         text += u'.';
     return text;
+}
+
+bool QtCevirileriniYukle(QCoreApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_tr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 void TApplication::ShowException(const Exception &error)

@@ -20,3 +20,7 @@ public:
     // The text shown: a final full stop is added the way the original display did.
     static QString exceptionText(const Exception &error);
 };
+
+// Qt's own texts (file dialogs, context menus of edits, ...) in Turkish, from Qt's translations
+// (qtbase_tr); false when they are not installed, and the texts stay English.
+bool QtCevirileriniYukle(QCoreApplication &app);

@@ -140,6 +140,81 @@ QIcon durumBos()
     });
 }
 
+QIcon siparisDurumu(int code)
+{
+    switch (code) {
+    case 1: // in the basket: a cart
+        return drawn([](QPainter &p) {
+            disc(p, QColor(0xe6, 0x8a, 0x00));
+            whiteStroke(p, 3);
+            p.drawPolyline(QPolygonF({QPointF(10, 14), QPointF(15, 14), QPointF(19, 29), QPointF(34, 29)}));
+            p.setBrush(Qt::white);
+            p.drawPolygon(QPolygonF({QPointF(17, 17), QPointF(38, 17), QPointF(35, 25), QPointF(19, 25)}));
+            p.drawEllipse(QRectF(18, 32, 4, 4));
+            p.drawEllipse(QRectF(30, 32, 4, 4));
+        });
+    case 2: // received: a letter
+        return drawn([](QPainter &p) {
+            disc(p, QColor(0x1e, 0x6f, 0xc8));
+            whiteStroke(p, 3);
+            p.drawRect(QRectF(12, 16, 24, 17));
+            p.drawPolyline(QPolygonF({QPointF(12, 16), QPointF(24, 26), QPointF(36, 16)}));
+        });
+    case 3: // approved: a tick
+        return drawn([](QPainter &p) {
+            disc(p, QColor(0x2e, 0x8b, 0x3a));
+            whiteStroke(p);
+            p.drawPolyline(QPolygonF({QPointF(14, 25), QPointF(21, 32), QPointF(34, 16)}));
+        });
+    case 4: // seen: an eye
+        return drawn([](QPainter &p) {
+            disc(p, QColor(0x00, 0x83, 0x8f));
+            whiteStroke(p, 3);
+            QPainterPath eye;
+            eye.moveTo(10, 24);
+            eye.quadTo(24, 10, 38, 24);
+            eye.quadTo(24, 38, 10, 24);
+            p.drawPath(eye);
+            p.setBrush(Qt::white);
+            p.drawEllipse(QPointF(24, 24), 4.5, 4.5);
+        });
+    case 5: // partly prepared: a box half full
+        return drawn([](QPainter &p) {
+            disc(p, QColor(0x9a, 0x6a, 0x00));
+            whiteStroke(p, 3);
+            p.drawRect(QRectF(13, 14, 22, 21));
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(13, 25, 22, 10));
+        });
+    case 6: // prepared: a closed parcel
+        return drawn([](QPainter &p) {
+            disc(p, QColor(0x7b, 0x3f, 0xa8));
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(13, 14, 22, 21));
+            p.setPen(QPen(QColor(0x7b, 0x3f, 0xa8), 3));
+            p.drawLine(QPointF(24, 14), QPointF(24, 35));
+            p.drawLine(QPointF(13, 21), QPointF(35, 21));
+        });
+    case 7: // shipped: a lorry
+        return drawn([](QPainter &p) {
+            disc(p, QColor(0x1d, 0x4e, 0x89));
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(9, 16, 19, 13));
+            p.drawPolygon(QPolygonF(
+                {QPointF(29, 20), QPointF(35, 20), QPointF(39, 25), QPointF(39, 29), QPointF(29, 29)}));
+            p.setBrush(QColor(0x1d, 0x4e, 0x89).darker(130));
+            p.setPen(QPen(Qt::white, 1.5));
+            p.drawEllipse(QRectF(12, 27, 7, 7));
+            p.drawEllipse(QRectF(30, 27, 7, 7));
+        });
+    default:
+        return durumBos();
+    }
+}
+
 QIcon tab(Tab which)
 {
     switch (which) {

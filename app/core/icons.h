@@ -11,6 +11,10 @@ namespace Icons {
 QIcon durum(int code);
 QIcon durumBos();
 
+// Order states of the customer selection's buttons, by the state code 1 to 7 (basket, received,
+// approved, seen, partly prepared, prepared, shipped); each state a picture of its own.
+QIcon siparisDurumu(int code);
+
 enum class Tab {
     StokListesi,
     Sepet,

@@ -1,6 +1,7 @@
 #include "app/core/mesajdialog.h"
 
 #include "platform/system/screen.h"
+#include "platform/widgets/fixedwindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -68,8 +69,7 @@ TMesajDialog::TMesajDialog(const QString &text, int kind, int buttons, int focus
     setObjectName(QStringLiteral("MesajDialog"));
     setFont(messageFont());
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(fixedWindowFlags());
     const QString title = kindTitle(kind);
     setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
 
@@ -84,10 +84,19 @@ TMesajDialog::TMesajDialog(const QString &text, int kind, int buttons, int focus
     auto *message = new QLabel(plain, this);
     message->setObjectName(QStringLiteral("Message"));
     message->setTextFormat(Qt::PlainText);
-    message->setWordWrap(true);
     message->setTextInteractionFlags(Qt::NoTextInteraction);
+    // A text that fits stays on its lines; only a longer one is wrapped, at half the screen's width
+    // (a wrapped label alone would break even a short text into a narrow column).
+    int widest = 0;
+    for (const QString &line : plain.split(u'\n'))
+        widest = qMax(widest, QFontMetrics(messageFont()).horizontalAdvance(line));
+    int maxWidth = 300;
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        message->setMaximumWidth(qMax(300, screen->availableGeometry().width() / 2));
+        maxWidth = qMax(maxWidth, screen->availableGeometry().width() / 2);
+    if (widest > maxWidth) {
+        message->setWordWrap(true);
+        message->setFixedWidth(maxWidth);
+    }
 
     auto *top = new QHBoxLayout;
     top->addWidget(icon, 0, Qt::AlignTop);
@@ -139,6 +148,10 @@ TMesajDialog::TMesajDialog(const QString &text, int kind, int buttons, int focus
     layout->addLayout(top);
     layout->addLayout(row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Set on each control: the style sheet gives the children the application's font otherwise.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->setFont(messageFont());
 }
 
 QPushButton *TMesajDialog::button(int index) const

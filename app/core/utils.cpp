@@ -6,6 +6,7 @@
 #include "platform/system/exception.h"
 #include "platform/system/folders.h"
 #include "platform/system/sounds.h"
+#include "platform/system/wholefile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -121,7 +122,18 @@ bool SecimVarMi(TClientDataSet &dataSet)
 
 QString BelgelerKlasoru()
 {
-    return documentsFolder();
+    const QString path = documentsFolder();
+    if (!path.isEmpty())
+        QDir().mkpath(path);
+    return path;
+}
+
+bool DosyaYaz(const QString &path, const QByteArray &data)
+{
+    if (WriteWholeFile(path, data))
+        return true;
+    MesajGoster(FileNotWrittenText(path), mtError, mbOKOnly, mbOK);
+    return false;
 }
 
 QString AyarKlasoru()

@@ -32,7 +32,11 @@ bool DoluMu(const TClientDataSet &dataSet);
 // Walks from the first record to the first with SEC = 1; the cursor stays where the walk stopped.
 bool SecimVarMi(TClientDataSet &dataSet);
 
-// The user's documents folder; empty when the system cannot tell.
+// The user's documents folder, made when it does not exist yet (a fresh Linux account has none);
+// empty when the system cannot tell.
 QString BelgelerKlasoru();
+// Writes the file whole (never half of it, see WriteWholeFile); a failure is shown as an error
+// naming the file. True when the file is complete on disk.
+bool DosyaYaz(const QString &path, const QByteArray &data);
 // "<roaming config>/ravla", created when missing.
 QString AyarKlasoru();

@@ -1,5 +1,6 @@
 #include "app/login/dosyaindiru.h"
 
+#include "app/core/utils.h"
 #include "app/login/programbaslat.h"
 #include "platform/system/async.h"
 #include "platform/system/folders.h"
@@ -178,15 +179,11 @@ void Tdosyaindir::NetHTTPClient1RequestError(const QString &error)
 
 void Tdosyaindir::indirildi(const QByteArray &data)
 {
-    QFile file(hedefDosya());
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(data);
-        file.close();
+    // Only a setup program that is whole on disk is started; one that cannot be written is named.
+    if (DosyaYaz(hedefDosya(), data)) {
+        QFile file(hedefDosya());
         file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
         ProgramBaslat(hedefDosya(), {QStringLiteral("/silent")});
-    } else {
-        NetHTTPClient1RequestError(file.errorString());
-        return;
     }
     ProgramiSonlandir();
 }

@@ -14,6 +14,7 @@
 #include "platform/system/processend.h"
 #include "platform/system/sounds.h"
 #include "platform/widgets/busyindicator.h"
+#include "platform/widgets/fixedwindow.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
 
@@ -87,8 +88,7 @@ GirisOrtami GirisOrtami::varsayilan()
 }
 
 Tgirisform::Tgirisform(QWidget *owner, TSQLConnection &bagim, TSonucBilgisi &bilgim, GirisOrtami ortam)
-    : QDialog(owner,
-              Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(owner, fixedWindowFlags(Qt::Tool))
     , bagim(bagim)
     , Bilgim(bilgim)
     , m_ortam(std::move(ortam))
@@ -124,6 +124,12 @@ Tgirisform::Tgirisform(QWidget *owner, TSQLConnection &bagim, TSonucBilgisi &bil
     sifre->setObjectName(QStringLiteral("sifre"));
     sifre->setAccessibleName(QStringLiteral("Şifre"));
     sifre->setEchoMode(QLineEdit::Password);
+    // One "*" per character, whatever the style would draw. Under the program's own style sheet a
+    // sheet of the box's own sends no style change, and the box reads its character only on one.
+    sifre->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    sifre->ensurePolished();
+    QEvent styleChange(QEvent::StyleChange);
+    QCoreApplication::sendEvent(sifre, &styleChange);
     Label2->setBuddy(sifre);
     buyukHarfYap(sifre);
 
@@ -198,10 +204,15 @@ void Tgirisform::ayarlariOku()
 
 void Tgirisform::ayarlariYaz()
 {
-    TIniFile ini(ayarDosyasi());
-    ini.WriteString(kIniSection, QStringLiteral("isim"), adi->text());
-    ini.WriteString(kIniSection, QStringLiteral("sifre"), sifre->text());
-    ini.WriteBool(kIniSection, QStringLiteral("hatırla"), benihatirla->isChecked());
+    // Settings that cannot be saved are named to the user; the login itself goes on.
+    try {
+        TIniFile ini(ayarDosyasi());
+        ini.WriteString(kIniSection, QStringLiteral("isim"), adi->text());
+        ini.WriteString(kIniSection, QStringLiteral("sifre"), sifre->text());
+        ini.WriteBool(kIniSection, QStringLiteral("hatırla"), benihatirla->isChecked());
+    } catch (const EIniFileException &error) {
+        MesajGoster(error.Message(), mtError, mbOKOnly, mbOK);
+    }
 }
 
 bool Tgirisform::eventFilter(QObject *watched, QEvent *event)

@@ -126,9 +126,11 @@ QVariantList TClientDataSet::coerceRow(const QVariantList &values) const
     for (int i = 0; i < values.size() && stored; ++i) {
         const QVariant &v = values.at(i);
         const TFieldType type = m_fields[size_t(i)]->DataType();
-        // Small integers still need their range check.
-        stored = !v.isValid() ||
-                 (type != TFieldType::ftSmallint && v.metaType().id() == TField::storedTypeId(type));
+        // Small and unsigned integers still need their range check.
+        const bool narrow = type == TFieldType::ftSmallint || type == TFieldType::ftShortint ||
+                            type == TFieldType::ftByte || type == TFieldType::ftWord ||
+                            type == TFieldType::ftLongWord;
+        stored = !v.isValid() || (!narrow && v.metaType().id() == TField::storedTypeId(type));
     }
     if (stored)
         return values;

@@ -269,6 +269,14 @@ QString TField::ClassName() const
         return QStringLiteral("TIntegerField");
     case TFieldType::ftLargeint:
         return QStringLiteral("TLargeintField");
+    case TFieldType::ftShortint:
+        return QStringLiteral("TShortintField");
+    case TFieldType::ftByte:
+        return QStringLiteral("TByteField");
+    case TFieldType::ftWord:
+        return QStringLiteral("TWordField");
+    case TFieldType::ftLongWord:
+        return QStringLiteral("TLongWordField");
     case TFieldType::ftBoolean:
         return QStringLiteral("TBooleanField");
     case TFieldType::ftFloat:
@@ -277,6 +285,8 @@ QString TField::ClassName() const
         return QStringLiteral("TCurrencyField");
     case TFieldType::ftBCD:
         return QStringLiteral("TBCDField");
+    case TFieldType::ftFMTBcd:
+        return QStringLiteral("TFMTBCDField");
     case TFieldType::ftDate:
         return QStringLiteral("TDateField");
     case TFieldType::ftTime:
@@ -287,6 +297,8 @@ QString TField::ClassName() const
         return QStringLiteral("TSQLTimeStampField");
     case TFieldType::ftBlob:
         return QStringLiteral("TBlobField");
+    case TFieldType::ftWideMemo:
+        return QStringLiteral("TWideMemoField");
     }
     return QStringLiteral("TField");
 }
@@ -297,9 +309,14 @@ bool TField::isNumeric() const
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
     case TFieldType::ftLargeint:
+    case TFieldType::ftShortint:
+    case TFieldType::ftByte:
+    case TFieldType::ftWord:
+    case TFieldType::ftLongWord:
     case TFieldType::ftFloat:
     case TFieldType::ftCurrency:
     case TFieldType::ftBCD:
+    case TFieldType::ftFMTBcd:
         return true;
     default:
         return false;
@@ -308,7 +325,8 @@ bool TField::isNumeric() const
 
 bool TField::isFloat() const
 {
-    return m_type == TFieldType::ftFloat || m_type == TFieldType::ftCurrency || m_type == TFieldType::ftBCD;
+    return m_type == TFieldType::ftFloat || m_type == TFieldType::ftCurrency || m_type == TFieldType::ftBCD ||
+           m_type == TFieldType::ftFMTBcd;
 }
 
 bool TField::isDateTime() const
@@ -385,6 +403,7 @@ QString TField::asString(const QVariant &value) const
     case TFieldType::ftFloat:
     case TFieldType::ftCurrency:
     case TFieldType::ftBCD:
+    case TFieldType::ftFMTBcd:
         return FloatToStr(value.toDouble(), locale);
     case TFieldType::ftBoolean:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -439,14 +458,19 @@ int TField::storedTypeId(TFieldType type)
         return QMetaType::QString;
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
+    case TFieldType::ftShortint:
+    case TFieldType::ftByte:
+    case TFieldType::ftWord:
         return QMetaType::Int;
     case TFieldType::ftLargeint:
+    case TFieldType::ftLongWord:
         return QMetaType::LongLong;
     case TFieldType::ftBoolean:
         return QMetaType::Bool;
     case TFieldType::ftFloat:
     case TFieldType::ftCurrency:
     case TFieldType::ftBCD:
+    case TFieldType::ftFMTBcd:
         return QMetaType::Double;
     case TFieldType::ftDate:
         return QMetaType::QDate;
@@ -457,6 +481,8 @@ int TField::storedTypeId(TFieldType type)
         return QMetaType::QDateTime;
     case TFieldType::ftBlob:
         return QMetaType::QByteArray;
+    case TFieldType::ftWideMemo:
+        return QMetaType::QString;
     }
     return QMetaType::UnknownType;
 }
@@ -468,6 +494,7 @@ QVariant TField::coerce(TFieldType type, const QVariant &value)
     switch (type) {
     case TFieldType::ftString:
     case TFieldType::ftWideString:
+    case TFieldType::ftWideMemo:
         if (value.metaType().id() == QMetaType::QByteArray)
             return QString::fromUtf8(value.toByteArray());
         if (isFloatVariant(value))
@@ -479,11 +506,20 @@ QVariant TField::coerce(TFieldType type, const QVariant &value)
         return int(toInteger(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     case TFieldType::ftLargeint:
         return toInteger(value, std::numeric_limits<qlonglong>::min(), std::numeric_limits<qlonglong>::max());
+    case TFieldType::ftShortint:
+        return int(toInteger(value, -128, 127));
+    case TFieldType::ftByte:
+        return int(toInteger(value, 0, 255));
+    case TFieldType::ftWord:
+        return int(toInteger(value, 0, 65535));
+    case TFieldType::ftLongWord:
+        return toInteger(value, 0, std::numeric_limits<quint32>::max());
     case TFieldType::ftBoolean:
         return toBool(value);
     case TFieldType::ftFloat:
     case TFieldType::ftCurrency:
     case TFieldType::ftBCD:
+    case TFieldType::ftFMTBcd:
         return toFloat(value);
     case TFieldType::ftDate:
         return toDateTime(value).date();

@@ -12,15 +12,21 @@ enum class TFieldType {
     ftSmallint,
     ftInteger,
     ftLargeint,
+    ftShortint,
+    ftByte,
+    ftWord,
+    ftLongWord,
     ftBoolean,
     ftFloat,
     ftCurrency,
     ftBCD,
+    ftFMTBcd,
     ftDate,
     ftTime,
     ftDateTime,
     ftTimeStamp,
-    ftBlob
+    ftBlob,
+    ftWideMemo
 };
 
 // One column of a client data set. Reads and writes go to the data set's current row.

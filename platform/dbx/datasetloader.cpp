@@ -18,7 +18,10 @@ private:
 
 } // namespace
 
-TFieldType fieldTypeForDbxType(int dbxType)
+// The field classes a DBX reader's column types become in a client data set. DBX names the BCD
+// field's code CurrencyType (25) and FMTBcd's BcdType (8); a Currency field is a Double of the money
+// sub-type. Single stays a plain float field, so it gets the money format like Double.
+TFieldType fieldTypeForDbxType(int dbxType, int subType)
 {
     switch (dbxType) {
     case TDBXDataTypes::AnsiStringType:
@@ -28,27 +31,40 @@ TFieldType fieldTypeForDbxType(int dbxType)
     case TDBXDataTypes::DateType:
         return TFieldType::ftDate;
     case TDBXDataTypes::BlobType:
+        return subType == TDBXDataTypes::WideMemoSubType ? TFieldType::ftWideMemo : TFieldType::ftBlob;
+    case TDBXDataTypes::BinaryBlobType:
         return TFieldType::ftBlob;
     case TDBXDataTypes::BooleanType:
         return TFieldType::ftBoolean;
+    case TDBXDataTypes::Int8Type:
+        return TFieldType::ftShortint;
+    case TDBXDataTypes::UInt8Type:
+        return TFieldType::ftByte;
     case TDBXDataTypes::Int16Type:
         return TFieldType::ftSmallint;
+    case TDBXDataTypes::UInt16Type:
+        return TFieldType::ftWord;
     case TDBXDataTypes::Int32Type:
         return TFieldType::ftInteger;
+    case TDBXDataTypes::UInt32Type:
+        return TFieldType::ftLongWord;
+    case TDBXDataTypes::Int64Type:
+    case TDBXDataTypes::UInt64Type:
+        return TFieldType::ftLargeint;
     case TDBXDataTypes::DoubleType:
+        return subType == TDBXDataTypes::MoneySubType ? TFieldType::ftCurrency : TFieldType::ftFloat;
+    case TDBXDataTypes::SingleType:
         return TFieldType::ftFloat;
-    case TDBXDataTypes::BcdType:
+    case TDBXDataTypes::CurrencyType:
         return TFieldType::ftBCD;
+    case TDBXDataTypes::BcdType:
+        return TFieldType::ftFMTBcd;
     case TDBXDataTypes::TimeType:
         return TFieldType::ftTime;
     case TDBXDataTypes::DateTimeType:
         return TFieldType::ftDateTime;
-    case TDBXDataTypes::Int64Type:
-        return TFieldType::ftLargeint;
     case TDBXDataTypes::TimeStampType:
         return TFieldType::ftTimeStamp;
-    case TDBXDataTypes::CurrencyType:
-        return TFieldType::ftCurrency;
     }
     throw EDBXError(QStringLiteral("No field type for DBX type code %1").arg(dbxType));
 }
@@ -58,7 +74,7 @@ void CopyReaderToClientDataSet(const TDBXReader &reader, TClientDataSet &dataSet
     std::vector<TFieldType> types;
     types.reserve(size_t(reader.columnCount()));
     for (const DbxColumn &column : reader.columns())
-        types.push_back(fieldTypeForDbxType(column.type));
+        types.push_back(fieldTypeForDbxType(column.type, column.subType));
 
     ControlsDisabled quiet(dataSet);
     if (reader.columnCount() == 0) {

@@ -7,7 +7,8 @@
 //
 // The table is decoded completely before the data set is touched, so a bad answer leaves the
 // data set as it was. A table without any column ({"table":[]}) empties the data set and keeps
-// its fields. Double, Currency and BCD columns stay apart (ftFloat, ftCurrency, ftBCD).
+// its fields. Double, Currency, BCD and FMTBcd columns stay apart (ftFloat, ftCurrency, ftBCD,
+// ftFMTBcd): only plain float fields get the money format.
 
 #include "platform/dataset/field.h"
 #include "platform/dbx/dbxtable.h"
@@ -17,7 +18,7 @@
 class TClientDataSet;
 
 // Raises EDBXError for a code without a field type.
-TFieldType fieldTypeForDbxType(int dbxType);
+TFieldType fieldTypeForDbxType(int dbxType, int subType = 0);
 
 void CopyReaderToClientDataSet(const TDBXReader &reader, TClientDataSet &dataSet);
 void AssignPacket(const DbxTable &packet, TClientDataSet &dataSet);

@@ -34,6 +34,13 @@ bool TDBXDataTypes::isKnown(int type)
     case TimeStampType:
     case CurrencyType:
     case WideStringType:
+    case UInt16Type:
+    case UInt32Type:
+    case UInt64Type:
+    case SingleType:
+    case Int8Type:
+    case UInt8Type:
+    case BinaryBlobType:
         return true;
     default:
         return false;
@@ -104,15 +111,84 @@ bool parseTime(const char *p, size_t size, QTime &time)
     return time.isValid();
 }
 
-bool parseDateTime(const char *p, size_t size, QDateTime &dateTime)
+// The DataSnap form: date, " hh:nn:ss" when not midnight, "." and milliseconds as an unpadded
+// integer. The separator may be "T", and the fraction may be missing, as other writers do.
+bool parseTimeStamp(const char *p, size_t size, QDateTime &dateTime)
 {
     QDate date;
-    QTime time;
-    if (size < 19 || (p[10] != ' ' && p[10] != 'T') || !parseDate(p, 10, date) ||
-        !parseTime(p + 11, size - 11, time))
+    if (size < 10 || !parseDate(p, 10, date))
+        return false;
+    size_t i = 10;
+    int h = 0, n = 0, s = 0, ms = 0;
+    if (i < size && (p[i] == ' ' || p[i] == 'T')) {
+        if (size < i + 9 || p[i + 3] != ':' || p[i + 6] != ':')
+            return false;
+        h = digits(p + i + 1, 2);
+        n = digits(p + i + 4, 2);
+        s = digits(p + i + 7, 2);
+        if (h < 0 || n < 0 || s < 0)
+            return false;
+        i += 9;
+    }
+    if (i < size) {
+        if (p[i] != '.' || size == i + 1 || size > i + 4)
+            return false;
+        ms = digits(p + i + 1, int(size - i - 1));
+        if (ms < 0)
+            return false;
+    }
+    const QTime time(h, n, s, ms);
+    if (!time.isValid())
         return false;
     dateTime = QDateTime(date, time);
     return dateTime.isValid();
+}
+
+QString timeStampText(const QDateTime &dateTime)
+{
+    const QTime time = dateTime.time();
+    QString text = dateTime.date().toString(QStringLiteral("yyyy-MM-dd"));
+    if (time.hour() || time.minute() || time.second())
+        text += time.toString(QStringLiteral(" hh:mm:ss"));
+    return text + QLatin1Char('.') + QString::number(time.msec());
+}
+
+[[noreturn]] void outOfRange(const DbxColumn &column, qsizetype row, const json::value &v)
+{
+    badValue(column, row,
+             QStringLiteral("integer %1 out of range").arg(QString::fromStdString(json::serialize(v))));
+}
+
+qlonglong integerInRange(const DbxColumn &column, qsizetype row, const json::value &v, qlonglong low,
+                         qlonglong high)
+{
+    if (v.is_uint64())
+        outOfRange(column, row, v);
+    if (!v.is_int64())
+        wrongKind(column, row, "integer", v);
+    const auto n = v.get_int64();
+    if (n < low || n > high)
+        outOfRange(column, row, v);
+    return n;
+}
+
+QByteArray decodeBytes(const DbxColumn &column, qsizetype row, const json::value &v)
+{
+    if (!v.is_array())
+        wrongKind(column, row, "byte array", v);
+    const auto &bytes = v.get_array();
+    QByteArray blob(qsizetype(bytes.size()), Qt::Uninitialized);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (!bytes[i].is_int64() || bytes[i].get_int64() < 0 || bytes[i].get_int64() > 255)
+            badValue(column, row, QStringLiteral("byte %1 is not a value from 0 to 255").arg(qsizetype(i)));
+        blob[qsizetype(i)] = char(bytes[i].get_int64());
+    }
+    return blob;
+}
+
+bool isWideMemo(const DbxColumn &column)
+{
+    return column.type == TDBXDataTypes::BlobType && column.subType == TDBXDataTypes::WideMemoSubType;
 }
 
 QVariant decodeValue(const DbxColumn &column, qsizetype row, const json::value &v)
@@ -125,22 +201,29 @@ QVariant decodeValue(const DbxColumn &column, qsizetype row, const json::value &
         if (!v.is_string())
             wrongKind(column, row, "string", v);
         return jsonString(v.get_string());
+    case TDBXDataTypes::Int8Type:
+        return int(integerInRange(column, row, v, -128, 127));
+    case TDBXDataTypes::UInt8Type:
+        return int(integerInRange(column, row, v, 0, 255));
     case TDBXDataTypes::Int16Type:
-    case TDBXDataTypes::Int32Type: {
-        if (!v.is_int64())
-            wrongKind(column, row, "integer", v);
-        const auto n = v.get_int64();
-        const bool small = column.type == TDBXDataTypes::Int16Type;
-        if (n < (small ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint32>::min()) ||
-            n > (small ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max()))
-            badValue(column, row, QStringLiteral("integer %1 out of range").arg(n));
-        return int(n);
-    }
+        return int(integerInRange(column, row, v, std::numeric_limits<qint16>::min(),
+                                  std::numeric_limits<qint16>::max()));
+    case TDBXDataTypes::UInt16Type:
+        return int(integerInRange(column, row, v, 0, std::numeric_limits<quint16>::max()));
+    case TDBXDataTypes::Int32Type:
+        return int(integerInRange(column, row, v, std::numeric_limits<qint32>::min(),
+                                  std::numeric_limits<qint32>::max()));
+    case TDBXDataTypes::UInt32Type:
+        return integerInRange(column, row, v, 0, std::numeric_limits<quint32>::max());
     case TDBXDataTypes::Int64Type:
         if (!v.is_int64())
             wrongKind(column, row, "64-bit integer", v);
         return qlonglong(v.get_int64());
+    // Kept as a signed 64-bit field: a value above its range fails the table rather than wrapping.
+    case TDBXDataTypes::UInt64Type:
+        return integerInRange(column, row, v, 0, std::numeric_limits<qlonglong>::max());
     case TDBXDataTypes::DoubleType:
+    case TDBXDataTypes::SingleType:
     case TDBXDataTypes::BcdType:
     case TDBXDataTypes::CurrencyType:
         if (v.is_double()) {
@@ -179,22 +262,21 @@ QVariant decodeValue(const DbxColumn &column, qsizetype row, const json::value &
         if (!v.is_string())
             wrongKind(column, row, "date-time text", v);
         QDateTime dateTime;
-        if (!parseDateTime(v.get_string().data(), v.get_string().size(), dateTime))
+        if (!parseTimeStamp(v.get_string().data(), v.get_string().size(), dateTime))
             badValue(column, row, QStringLiteral("'%1' is not a date-time").arg(jsonString(v.get_string())));
         return dateTime;
     }
-    case TDBXDataTypes::BlobType: {
-        if (!v.is_array())
-            wrongKind(column, row, "byte array", v);
-        const auto &bytes = v.get_array();
-        QByteArray blob(qsizetype(bytes.size()), Qt::Uninitialized);
-        for (size_t i = 0; i < bytes.size(); ++i) {
-            if (!bytes[i].is_int64() || bytes[i].get_int64() < 0 || bytes[i].get_int64() > 255)
-                badValue(column, row,
-                         QStringLiteral("byte %1 is not a value from 0 to 255").arg(qsizetype(i)));
-            blob[qsizetype(i)] = char(bytes[i].get_int64());
-        }
-        return blob;
+    case TDBXDataTypes::BlobType:
+    case TDBXDataTypes::BinaryBlobType: {
+        const QByteArray bytes = decodeBytes(column, row, v);
+        if (!isWideMemo(column))
+            return bytes;
+        if (bytes.size() % 2)
+            badValue(column, row, QStringLiteral("a wide memo of an odd number of bytes"));
+        QString text(bytes.size() / 2, Qt::Uninitialized);
+        for (qsizetype i = 0; i < text.size(); ++i)
+            text[i] = QChar(char16_t(quint8(bytes[2 * i]) | quint8(bytes[2 * i + 1]) << 8));
+        return text;
     }
     }
     badValue(column, row, QStringLiteral("unknown type %1").arg(column.type));
@@ -216,20 +298,26 @@ json::value encodeValue(const DbxColumn &column, qsizetype row, const QVariant &
         const QByteArray utf8 = v.toString().toUtf8();
         return json::string(json::string_view(utf8.constData(), size_t(utf8.size())));
     }
+    case TDBXDataTypes::Int8Type:
+    case TDBXDataTypes::UInt8Type:
     case TDBXDataTypes::Int16Type:
+    case TDBXDataTypes::UInt16Type:
     case TDBXDataTypes::Int32Type: {
         const int n = v.toInt(&ok);
         if (!ok)
             fail("an integer");
         return n;
     }
-    case TDBXDataTypes::Int64Type: {
+    case TDBXDataTypes::UInt32Type:
+    case TDBXDataTypes::Int64Type:
+    case TDBXDataTypes::UInt64Type: {
         const qlonglong n = v.toLongLong(&ok);
         if (!ok)
             fail("a 64-bit integer");
         return std::int64_t(n);
     }
     case TDBXDataTypes::DoubleType:
+    case TDBXDataTypes::SingleType:
     case TDBXDataTypes::BcdType:
     case TDBXDataTypes::CurrencyType: {
         const double d = v.toDouble(&ok);
@@ -259,14 +347,23 @@ json::value encodeValue(const DbxColumn &column, qsizetype row, const QVariant &
         const QDateTime dateTime = v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
         if (!dateTime.isValid())
             fail("a date-time");
-        const QString format = dateTime.time().msec() ? QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")
-                                                      : QStringLiteral("yyyy-MM-dd hh:mm:ss");
-        return json::string(dateTime.toString(format).toStdString());
+        return json::string(timeStampText(dateTime).toStdString());
     }
-    case TDBXDataTypes::BlobType: {
-        if (v.typeId() != QMetaType::QByteArray)
-            fail("bytes");
-        const QByteArray bytes = v.toByteArray();
+    case TDBXDataTypes::BlobType:
+    case TDBXDataTypes::BinaryBlobType: {
+        QByteArray bytes;
+        if (isWideMemo(column)) {
+            if (v.typeId() != QMetaType::QString)
+                fail("a wide memo");
+            const QString text = v.toString();
+            bytes.reserve(text.size() * 2);
+            for (const QChar c : text)
+                bytes.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+        } else {
+            if (v.typeId() != QMetaType::QByteArray)
+                fail("bytes");
+            bytes = v.toByteArray();
+        }
         json::array array;
         array.reserve(size_t(bytes.size()));
         for (const char c : bytes)

@@ -10,9 +10,14 @@
 // Client side:   DbxTable t = DbxTable::fromJson(v);  // strict: EDBXError / EConvertError on bad shape
 //                while (t.Next()) t.Value(0) ...       // or load it into a client data set
 //
-// Values by type: Int16/Int32 → int, Int64 → qlonglong, Double/BCD/Currency → double,
-// strings → QString, Date → QDate, Time → QTime, DateTime/TimeStamp → QDateTime,
-// Boolean → bool, Blob → QByteArray, null → invalid QVariant.
+// Values by type: Int8/UInt8/Int16/UInt16/Int32 → int, UInt32/Int64/UInt64 → qlonglong,
+// Double/Single/BCD/Currency → double, strings and wide memos → QString, Date → QDate, Time → QTime,
+// DateTime/TimeStamp → QDateTime, Boolean → bool, Blob/BinaryBlob → QByteArray, null → invalid QVariant.
+//
+// Time stamps and date-times travel as a DataSnap server writes them: "YYYY-MM-DD", then " hh:nn:ss"
+// only when the time is not midnight, then "." and the milliseconds as an unpadded integer
+// ("2026-03-05 14:30:05.5" is 5 ms past, "2026-04-04.0" is midnight). A wide memo is a Blob column of
+// sub-type 32 holding UTF-16LE bytes.
 
 #include <QList>
 #include <QString>
@@ -32,10 +37,22 @@ enum : int {
     BcdType = 8,
     TimeType = 10,
     DateTimeType = 11,
+    UInt16Type = 12,
+    UInt32Type = 13,
     Int64Type = 18,
+    UInt64Type = 19,
     TimeStampType = 24,
     CurrencyType = 25,
     WideStringType = 26,
+    SingleType = 27,
+    Int8Type = 28,
+    UInt8Type = 29,
+    BinaryBlobType = 33,
+};
+// Sub-types that change what a value means.
+enum : int {
+    MoneySubType = 21,
+    WideMemoSubType = 32,
 };
 bool isKnown(int type);
 } // namespace TDBXDataTypes

@@ -4,14 +4,97 @@
 
 #include <boost/json.hpp>
 #include <httplib.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+
+#include <QFile>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 namespace {
 
 const char kNotOpen[] = "Connection cannot be nil.  Make sure the connection has been opened.";
 
+// What the process knows of one server: its settings and the session it holds there.
+struct ServerEntry
+{
+    DSServerSettings settings;
+    std::string session;
+};
+
+std::mutex &registryMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::pair<QString, int>, ServerEntry> &registry()
+{
+    static std::map<std::pair<QString, int>, ServerEntry> servers;
+    return servers;
+}
+
+std::string currentSession(const QString &host, int port)
+{
+    std::lock_guard lock(registryMutex());
+    const auto it = registry().find({host, port});
+    return it == registry().end() ? std::string() : it->second.session;
+}
+
+void keepSession(const QString &host, int port, const std::string &id)
+{
+    std::lock_guard lock(registryMutex());
+    registry()[{host, port}].session = id;
+}
+
+// Drops the id only when it is still the one refused: another thread may already hold a new one.
+void dropSession(const QString &host, int port, const std::string &refused)
+{
+    std::lock_guard lock(registryMutex());
+    const auto it = registry().find({host, port});
+    if (it != registry().end() && it->second.session == refused)
+        it->second.session.clear();
+}
+
+// "dssession=<id>,dssessionexpires=<ms>"
+std::string sessionOfPragma(const std::string &pragma)
+{
+    size_t start = 0;
+    while (start <= pragma.size()) {
+        size_t end = pragma.find(',', start);
+        if (end == std::string::npos)
+            end = pragma.size();
+        std::string part = pragma.substr(start, end - start);
+        const auto first = part.find_first_not_of(' ');
+        part.erase(0, first == std::string::npos ? part.size() : first);
+        if (part.rfind("dssession=", 0) == 0)
+            return part.substr(10);
+        start = end + 1;
+    }
+    return {};
+}
+
 } // namespace
+
+void dsserver::setSettings(const QString &host, int port, const DSServerSettings &settings)
+{
+    std::lock_guard lock(registryMutex());
+    registry()[{host, port}] = ServerEntry{settings, {}};
+}
+
+DSServerSettings dsserver::settings(const QString &host, int port)
+{
+    std::lock_guard lock(registryMutex());
+    const auto it = registry().find({host, port});
+    return it == registry().end() ? DSServerSettings() : it->second.settings;
+}
+
+std::string dsserver::sessionId(const QString &host, int port)
+{
+    return currentSession(host, port);
+}
 
 TSQLConnection::TSQLConnection()
     : m_connectionName(QStringLiteral("DataSnapCONNECTION")), m_driverName(QStringLiteral("DataSnap"))
@@ -36,6 +119,16 @@ void TSQLConnection::setParam(const QString &name, const QString &value)
 
 std::string TSQLConnection::restPath() const
 {
+    const QString rest =
+        m_connected ? m_settings.restContext : dsserver::settings(HostName(), Port()).restContext;
+    if (!rest.isEmpty()) {
+        QString path = rest;
+        if (!path.startsWith(u'/'))
+            path.prepend(u'/');
+        if (!path.endsWith(u'/'))
+            path.append(u'/');
+        return path.toStdString();
+    }
     QString context = param(QStringLiteral("DatasnapContext"));
     if (!context.startsWith(u'/'))
         context.prepend(u'/');
@@ -52,7 +145,33 @@ void TSQLConnection::Open()
     if (port <= 0 || port > 65535)
         throw EDBXError(QStringLiteral("Invalid port: %1").arg(param(QStringLiteral("Port"))));
 
-    auto client = std::make_unique<httplib::Client>(HostName().toStdString(), port);
+    m_settings = dsserver::settings(HostName(), port);
+    const QString scheme = m_settings.scheme.isEmpty() ? QStringLiteral("http") : m_settings.scheme.toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        throw EDBXError(
+            QStringLiteral("Sunucu adresinin şeması http ya da https olmalı: %1").arg(m_settings.scheme));
+    auto client = std::make_unique<httplib::Client>(
+        QStringLiteral("%1://%2:%3").arg(scheme, HostName()).arg(port).toStdString());
+    if (!client->is_valid())
+        throw EDBXError(
+            QStringLiteral("Geçersiz sunucu adresi: %1://%2:%3").arg(scheme, HostName()).arg(port));
+    if (scheme == QLatin1String("https")) {
+        client->enable_server_certificate_verification(true);
+        if (!m_settings.caFile.isEmpty()) {
+            // The system's store is added to this one when the first connection is made.
+            X509_STORE *store = X509_STORE_new();
+            if (!store || !QFile::exists(m_settings.caFile) ||
+                X509_STORE_load_locations(store, QFile::encodeName(m_settings.caFile).constData(), nullptr) !=
+                    1) {
+                X509_STORE_free(store);
+                throw EDBXError(
+                    QStringLiteral("Güvenilen sertifika dosyası okunamadı: %1").arg(m_settings.caFile));
+            }
+            client->set_ca_cert_store(store);
+        }
+    }
+    if (!m_settings.user.isEmpty())
+        client->set_basic_auth(m_settings.user.toStdString(), m_settings.password.toStdString());
     client->set_keep_alive(true);
     // Requests are small and answered at once: without this each call waits for a delayed ACK.
     client->set_tcp_nodelay(true);
@@ -71,9 +190,7 @@ void TSQLConnection::Open()
         const boost::json::object *object = ec ? nullptr : answer.if_object();
         const boost::json::value *result = object ? object->if_contains("result") : nullptr;
         if (!result || !result->is_array())
-            throw EDBXError(QStringLiteral("The server at %1:%2 is not a DataSnap REST server")
-                                .arg(HostName())
-                                .arg(port));
+            throw EDBXError(QStringLiteral("The server at %1 is not a DataSnap REST server").arg(where()));
         m_client->set_read_timeout(std::chrono::milliseconds(m_readTimeoutMs));
     } catch (...) {
         Close();
@@ -117,12 +234,17 @@ std::string TSQLConnection::get(const std::string &path)
     return exchange(false, path, {});
 }
 
+QString TSQLConnection::where() const
+{
+    return QStringLiteral("%1:%2").arg(HostName()).arg(Port());
+}
+
 namespace {
 
 // What the user reads when the exchange itself failed; the library's names ("Read") say too little.
-QString transportErrorText(httplib::Error error)
+QString transportErrorText(const httplib::Result &result)
 {
-    switch (error) {
+    switch (result.error()) {
     case httplib::Error::Connection:
         return QStringLiteral("Sunucuya bağlanılamadı");
     case httplib::Error::ConnectionTimeout:
@@ -131,10 +253,21 @@ QString transportErrorText(httplib::Error error)
         return QStringLiteral("Sunucunun yanıtı alınamadı (bağlantı kesildi ya da zaman aşımı)");
     case httplib::Error::Write:
         return QStringLiteral("İstek sunucuya gönderilemedi");
+    case httplib::Error::SSLConnection:
+        return QStringLiteral("Sunucuyla güvenli (HTTPS) bağlantı kurulamadı");
+    case httplib::Error::SSLLoadingCerts:
+        return QStringLiteral("Güvenilen sertifikalar yüklenemedi");
+    case httplib::Error::SSLServerVerification:
+        return QStringLiteral("Sunucunun sertifikası reddedildi, güvenli bağlantı kurulmadı");
     default:
         return QStringLiteral("Sunucuyla iletişim hatası (%1)")
-            .arg(QString::fromStdString(httplib::to_string(error)));
+            .arg(QString::fromStdString(httplib::to_string(result.error())));
     }
+}
+
+QString qText(const boost::json::string &s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
 } // namespace
@@ -142,23 +275,63 @@ QString transportErrorText(httplib::Error error)
 std::string TSQLConnection::exchange(bool isPost, const std::string &path, const std::string &body)
 {
     requireOpen();
-    const httplib::Headers headers = {{"Accept", "application/json"}};
-    httplib::Result result = isPost ? m_client->Post(path.c_str(), headers, body, "application/json")
-                                    : m_client->Get(path.c_str(), headers);
-    if (!result) {
-        throw EDBXError(
-            QStringLiteral("%1:%2: %3").arg(HostName()).arg(Port()).arg(transportErrorText(result.error())));
-    }
-    if (result->status != 200) {
-        // The server's own message, when it sent one, says more than the status.
+    const QString host = HostName();
+    const int port = Port();
+    for (int attempt = 0;; ++attempt) {
+        const std::string session = currentSession(host, port);
+        httplib::Headers headers = {{"Accept", "application/json"}};
+        if (!session.empty())
+            headers.emplace("Pragma", "dssession=" + session);
+        httplib::Result result = isPost ? m_client->Post(path.c_str(), headers, body, "application/json")
+                                        : m_client->Get(path.c_str(), headers);
+        if (!result) {
+            QString text = transportErrorText(result);
+            if (result.error() == httplib::Error::SSLServerVerification) {
+                const long verify = m_client->get_openssl_verify_result();
+                if (verify != X509_V_OK)
+                    text +=
+                        QStringLiteral(" (%1)").arg(QString::fromUtf8(X509_verify_cert_error_string(verify)));
+                else
+                    text += QStringLiteral(" (sertifika %1 adına değil)").arg(host);
+            }
+            throw EDBXError(QStringLiteral("%1: %2").arg(where(), text));
+        }
+        for (size_t i = 0, n = result->get_header_value_count("Pragma"); i < n; ++i) {
+            const std::string id = sessionOfPragma(result->get_header_value("Pragma", i));
+            if (!id.empty()) {
+                keepSession(host, port, id);
+                break;
+            }
+        }
+        if (result->status == 200)
+            return std::move(result->body);
+
         boost::json::error_code ec;
         const boost::json::value answer = boost::json::parse(result->body, ec);
-        if (!ec && answer.is_object()) {
-            if (const auto *error = answer.as_object().if_contains("error"); error && error->is_string())
-                throw EDBXError(QString::fromUtf8(error->as_string().data(), error->as_string().size()));
+        const boost::json::object *object = ec ? nullptr : answer.if_object();
+        if (result->status == 403 && object && object->contains("SessionExpired")) {
+            // Refused before anything ran: safe to send once more in a new session.
+            dropSession(host, port, session);
+            if (attempt == 0)
+                continue;
+            throw EDBXError(
+                QStringLiteral("Sunucudaki oturum sona erdi ve yenisi açılamadı. Lütfen tekrar deneyin."));
         }
+        if (result->status == 401)
+            throw EDBXError(
+                QStringLiteral("Sunucu kullanıcı adı ve şifre istiyor; programda sunucu için kimlik "
+                               "bilgisi tanımlı değil (HTTP 401)."));
+        if (result->status == 403)
+            throw EDBXError(QStringLiteral("Sunucu programın kimlik bilgilerini kabul etmedi (HTTP 403)."));
+        // The server's own message, when it sent one, says more than the status.
+        if (object) {
+            if (const auto *error = object->if_contains("error"); error && error->is_string())
+                throw EDBXError(qText(error->as_string()));
+        }
+        // A failure while converting results comes as a bare JSON string.
+        if (!ec && answer.is_string())
+            throw EDBXError(qText(answer.as_string()));
         throw EDBXError(
             QStringLiteral("HTTP %1 %2").arg(result->status).arg(QString::fromStdString(result->reason)));
     }
-    return std::move(result->body);
 }

@@ -10,11 +10,37 @@ namespace httplib {
 class Client;
 }
 
-// A DataSnap client connection over HTTP/1.1 (REST transport).
+// How the client reaches a server beyond its host and port.
+struct DSServerSettings
+{
+    QString scheme = QStringLiteral("http"); // "http" or "https"; https never falls back to http
+    // The REST path under the server's root, "datasnap/rest/"; empty: DatasnapContext + "rest/".
+    QString restContext;
+    // A PEM file of certificates trusted besides the system's store (a distributor's own CA).
+    QString caFile;
+    // HTTP Basic credentials for the server's authentication manager; none when user is empty.
+    QString user;
+    QString password;
+};
+
+namespace dsserver {
+// Settings per server address (host and port as the connection names them). The program registers
+// its built-in server at start; a test registers a server it started. Unknown addresses: plain http.
+void setSettings(const QString &host, int port, const DSServerSettings &settings);
+DSServerSettings settings(const QString &host, int port);
+// The DataSnap session id the process holds for that server; empty before the first answer.
+std::string sessionId(const QString &host, int port);
+} // namespace dsserver
+
+// A DataSnap client connection over HTTP/1.1 or HTTPS (REST transport).
 //
 // Open() connects and asks the server for its platform name; Close() drops the socket.
 // post() is the transport the server-method command uses; it raises EDBXError for
 // every transport failure and every answer other than 200.
+// Every request carries the server's session id (Pragma: dssession=...): the process keeps one per
+// server, shared by every connection and clone, so a run costs the server one session. A call
+// refused with 403 SessionExpired (the server refuses before running anything) is sent once more
+// in a new session.
 // One thread at a time: background work uses its own CloneConnection().
 class TSQLConnection
 {
@@ -51,7 +77,7 @@ public:
     int readTimeout() const { return m_readTimeoutMs; }
     void setReadTimeout(int ms) { m_readTimeoutMs = ms; }
 
-    // "/datasnap/rest/" from the DatasnapContext param.
+    // "/datasnap/rest/": the registered REST context, else the DatasnapContext param + "rest/".
     std::string restPath() const;
     // One request/answer exchange on the open connection; returns the body of a 200 answer.
     std::string post(const std::string &path, const std::string &body);
@@ -60,6 +86,7 @@ public:
 private:
     std::string exchange(bool isPost, const std::string &path, const std::string &body);
     void requireOpen() const;
+    QString where() const;
 
     QString m_connectionName;
     QString m_driverName;
@@ -69,4 +96,5 @@ private:
     int m_readTimeoutMs = 60000;
     bool m_connected = false;
     std::unique_ptr<httplib::Client> m_client;
+    DSServerSettings m_settings;
 };

@@ -2,8 +2,10 @@
 
 #include "platform/dataset/field.h"
 #include "platform/grid/gridview.h"
+#include "platform/system/folders.h"
 #include "platform/xls/xlswriter.h"
 
+#include <QDir>
 #include <QFileDialog>
 
 namespace {
@@ -152,6 +154,10 @@ QString ExcelKaydet(GridView *view, QWidget *parent)
     dialog.setNameFilter(excelFilter());
     // Our own dialog: the native one cannot be answered by the tests, and it asks before overwriting.
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    // The documents folder, made when missing, as the program's other files go there.
+    const QString documents = documentsFolder();
+    if (!documents.isEmpty() && QDir().mkpath(documents))
+        dialog.setDirectory(documents);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     const QString path = excelFileName(dialog.selectedFiles().first());

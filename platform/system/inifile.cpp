@@ -1,6 +1,7 @@
 #include "platform/system/inifile.h"
 
 #include "platform/system/exception.h"
+#include "platform/system/wholefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,13 +90,13 @@ void TIniFile::save() const
 
     const QFileInfo info(m_fileName);
     if (!QDir().mkpath(info.absolutePath()))
-        throw EIniFileException(QStringLiteral("Unable to write to %1").arg(m_fileName));
+        throw EIniFileException(FileNotWrittenText(m_fileName));
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     const QByteArray temporary = target + ".tmp" + QByteArray::number(qint64(::getpid()));
     ::unlink(temporary.constData());
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw EIniFileException(QStringLiteral("Unable to write to %1").arg(m_fileName));
+        throw EIniFileException(FileNotWrittenText(m_fileName));
     qsizetype written = 0;
     while (written < data.size()) {
         const ssize_t n = ::write(fd, data.constData() + written, size_t(data.size() - written));
@@ -109,7 +110,7 @@ void TIniFile::save() const
     ::close(fd);
     if (!ok || ::rename(temporary.constData(), target.constData()) != 0) {
         ::unlink(temporary.constData());
-        throw EIniFileException(QStringLiteral("Unable to write to %1").arg(m_fileName));
+        throw EIniFileException(FileNotWrittenText(m_fileName));
     }
 }
 

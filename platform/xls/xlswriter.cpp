@@ -1,9 +1,9 @@
 #include "platform/xls/xlswriter.h"
 
 #include "platform/system/exception.h"
+#include "platform/system/wholefile.h"
 #include "platform/xls/compoundfile.h"
 
-#include <QSaveFile>
 #include <QtEndian>
 #include <cstring>
 
@@ -452,10 +452,6 @@ QByteArray XlsWriter::toBytes() const
 
 void XlsWriter::save(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("%1 dosyası yazılamıyor: %2").arg(path, file.errorString()));
-    const QByteArray bytes = toBytes();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(QStringLiteral("%1 dosyası yazılamıyor: %2").arg(path, file.errorString()));
+    if (!WriteWholeFile(path, toBytes()))
+        throw Exception(FileNotWrittenText(path));
 }

@@ -5,8 +5,10 @@
 #include "catalogue/stokayarintiu.h"
 #include "catalogue/tutaredit.h"
 #include "platform/grid/gridcolumn.h"
+#include "platform/grid/gridhelpers.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/exception.h"
+#include "platform/system/formatfloat.h"
 #include "platform/system/sounds.h"
 #include "server/proxim.h"
 #include "tests/basket/baskethost.h"
@@ -498,6 +500,65 @@ private slots:
         QCOMPARE(calls(QStringLiteral("SepetEkle2")), confirm ? 1 : 0);
         if (confirm)
             QCOMPARE(added[0][0].toDouble(), 3.0);
+    }
+
+    void typedPriceIsTheAmountShown_data()
+    {
+        QTest::addColumn<int>("source"); // SepetKaynagi
+        QTest::newRow("stock list") << 0;
+        QTest::newRow("new stock") << 1;
+    }
+
+    // Sales staff type their own unit price: the amounts shown are those the server books.
+    void typedPriceIsTheAmountShown()
+    {
+        QFETCH(int, source);
+        login(QStringLiteral("MUDUR"), 101);
+        makeTab();
+        BasketTab::setDetayPenceresi({});
+        QVariantMap row = newStockRow();
+        const double kdv = row["KDV"].toDouble();
+        row["IND1"] = 10.0;
+        row["IND2"] = 5.0;
+        row["NETFIYAT"] = Yuvarla(row["FIYAT"].toDouble() * 0.9 * 0.95);
+        row["KDVDAHIL"] = Yuvarla(row["NETFIYAT"].toDouble() * (kdv / 100 + 1));
+        QStringList shown;
+        DialogHelper dialogs;
+        dialogs.interactOnNext([&](QWidget *dialog) -> QString {
+            auto *w = qobject_cast<Tstokayarinti *>(dialog);
+            if (!w)
+                return QStringLiteral("not the stock detail window");
+            w->birimfiyat->setFocus();
+            QTest::keyClick(w->birimfiyat, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(w->birimfiyat, QStringLiteral("500"));
+            w->adet->setFocus();
+            QTest::keyClick(w->adet, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(w->adet, QStringLiteral("3"));
+            shown << w->indtutar->text() << w->kdvdahiltutar->text() << w->geneltutar->text();
+            QTest::keyClick(w->adet, Qt::Key_Return);
+            return QString();
+        });
+        m_tab->katalogdanEkle(row, SepetKaynagi(source));
+        BasketTab::setDetayPenceresi([this](QWidget *, TSQLConnection &, const StokDetayDegerleri &d) {
+            m_detail.shown << d;
+            return m_detail.answer;
+        });
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
+        const QList<QVariantList> line = m_server->query(
+            QStringLiteral("SELECT BIRIMFIYAT, NETBIRIMFIYAT, MIKTAR, NETTUTAR + VERGITUTARI FROM SEPET "
+                           "WHERE CARINO = 101 AND STOKNO = ?"),
+            {row["STOK_STOKNO"]});
+        QCOMPARE(line.size(), 1);
+        QCOMPARE(line[0][0].toDouble(), 500.0);
+        QCOMPARE(line[0][2].toDouble(), 3.0);
+        const double net = line[0][1].toDouble();
+        QCOMPARE(net, Yuvarla(500 * 0.9 * 0.95));
+        const double kdvli = Yuvarla(net * (kdv / 100 + 1));
+        QCOMPARE(shown, (QStringList{FormatFloat(QStringLiteral("#,###,##0.00"), net),
+                                     FormatFloat(QStringLiteral("#,###,##0.00"), kdvli),
+                                     FormatFloat(QStringLiteral("#,###,##0.00"), Yuvarla(3 * kdvli))}));
+        // What the window showed as the line's amount is what the line costs with its VAT.
+        QVERIFY(qAbs(line[0][3].toDouble() - Yuvarla(3 * kdvli)) < 0.015);
     }
 
     void deleteAllOnEmptyOrUnloadedAsksNothing()

@@ -47,11 +47,12 @@ inline void installProgramHooks(const AppServerFixture &server)
 {
     const QString host = server.host();
     const int port = server.port();
-    TForm1::setHooks({[host, port](TForm1 &form) {
+    const QString web = server.webBase();
+    TForm1::setHooks({[host, port, web](TForm1 &form) {
                           GirisOrtami ortam = GirisOrtami::varsayilan();
                           ortam.serverHost = host;
                           ortam.serverPort = port;
-                          ortam.makerBase = QStringLiteral("http://%1:%2/").arg(host).arg(port);
+                          ortam.makerBase = web;
                           ortam.webBase = ortam.makerBase;
                           ortam.ipTries = 2;
                           ortam.musteriSecimi = GiristeCariSec;

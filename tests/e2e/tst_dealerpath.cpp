@@ -441,6 +441,28 @@ void DealerPathTest::dealerOrdersAndLooksBack()
         exported = exported || sheet.at(i + 1, barkodColumn).toString() == items[1].barkod;
     QVERIFY(exported);
 
+    // The two tabs not seen yet and a second search: the whole run, every connection and clone of it,
+    // cost the server at most two DataSnap sessions (two first requests may race before an id is known).
+    for (const QString name : {QStringLiteral("syeniler"), QStringLiteral("skampanyali")}) {
+        QVERIFY(e2e::clickTab(form, name));
+        auto *grid = form.tabSheet(name)->findChild<GridView *>();
+        QVERIFY(grid);
+        QTRY_VERIFY_WITH_TIMEOUT(grid->shownRecordCount() > 0, 30000);
+    }
+    QVERIFY(e2e::clickTab(form, QStringLiteral("sstoklistesi")));
+    QTest::mouseClick(araedit, Qt::LeftButton);
+    QTest::keyClick(araedit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(araedit, QStringLiteral("hava"));
+    QTest::keyClick(araedit, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(araedit->isEnabled() && stokGrid->shownRecordCount() > 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        stokGrid
+            ->displayText(stokGrid->columnByField(QStringLiteral("ADI")), stokGrid->shownRecords().first())
+            .contains(QStringLiteral("HAVA"), Qt::CaseInsensitive),
+        30000);
+    QVERIFY2(server.sessionCount() >= 1 && server.sessionCount() <= 2,
+             qPrintable(QString::number(server.sessionCount())));
+
     QVERIFY(form.grab().save(QStringLiteral("/tmp/e2e_dealer.png")));
     QCOMPARE(dialogs.pending(), 0);
     QCOMPARE(m_ends, 0);

@@ -204,6 +204,8 @@ private slots:
     void receiptDownload();
     void receiptFromReferenceServer();
     void receiptWithoutConnection();
+    void receiptWhereTheDocumentsFolderIs_data();
+    void receiptWhereTheDocumentsFolderIs();
 
     void balancesTabBuiltOnEveryShow();
     void userTypeVisibility_data();
@@ -694,6 +696,57 @@ void TestHistory::receiptWithoutConnection()
     QVERIFY(!dialogs.records().first().text.isEmpty());
     QVERIFY(!QFile::exists(home.documents() + QStringLiteral("/sanalposodeme12.pdf")));
     QVERIFY(m_opened.isEmpty());
+}
+
+void TestHistory::receiptWhereTheDocumentsFolderIs_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("documents folder not made yet") << true;
+    QTest::newRow("documents folder under a file") << false;
+}
+
+// A fresh account has no documents folder: it is made. A receipt that cannot be written is named
+// to the user and nothing is handed to the viewer.
+void TestHistory::receiptWhereTheDocumentsFolderIs()
+{
+    QFETCH(bool, writable);
+    TempFolders home;
+    QVERIFY(QDir(home.documents()).removeRecursively());
+    QString documents = home.documents();
+    if (!writable) {
+        QFile blocker(home.home() + QStringLiteral("/dosya"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        documents = blocker.fileName() + QStringLiteral("/Belgeler");
+        QFile dirs(home.configHome() + QStringLiteral("/user-dirs.dirs"));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/dosya/Belgeler\"\n");
+    }
+    ScriptedServer server;
+    server.answer(ScriptedServer::methodPath("SAnalPosPdfVer"), {200, R"({"result":[4,[37,80,68,70]]})"});
+    TSQLConnection con;
+    con.setHostName(QStringLiteral("127.0.0.1"));
+    con.setPort(server.port());
+    Tayrinti_tahsilat window;
+    window.con = &con;
+    window.sirano = 4711;
+    const QString path = documents + QStringLiteral("/sanalposodeme4711.pdf");
+    DialogHelper dialogs;
+    if (!writable)
+        dialogs.pressOnNext(QStringLiteral("Tamam"));
+    window.belgeyazClick();
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
+    if (writable) {
+        QCOMPARE(dialogs.dialogCount(), 0);
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QCOMPARE(pdf.readAll(), QByteArray("%PDF"));
+        QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    } else {
+        QCOMPARE(dialogs.dialogCount(), 1);
+        QCOMPARE(dialogs.records().first().title, QStringLiteral("Hata"));
+        QCOMPARE(dialogs.records().first().text, path + QStringLiteral(" dosyası yazılamadı !"));
+        QVERIFY(m_opened.isEmpty());
+    }
 }
 
 void TestHistory::balancesTabBuiltOnEveryShow()

@@ -54,6 +54,7 @@ private slots:
 
     void typedTextIsUpperCasedAndCompared();
     void rememberUncheckedStillWritesAllKeys();
+    void settingsThatCannotBeWrittenAreNamed();
     void failuresRearm_data();
     void failuresRearm();
     void errorOfTheCallIsShownFirst();
@@ -214,6 +215,28 @@ void LoginTest::rememberUncheckedStillWritesAllKeys()
     std::unique_ptr<Tgirisform> third(yeniForm());
     QCOMPARE(third->findChild<QLineEdit *>(QStringLiteral("adi"))->text(), QStringLiteral("BAYİ"));
     QCOMPARE(third->findChild<QLineEdit *>(QStringLiteral("sifre"))->text(), QStringLiteral("GİZLİ1"));
+}
+
+// The settings file cannot be written (its folder would be under a file): the user is told which
+// file, and the login goes on.
+void LoginTest::settingsThatCannotBeWrittenAreNamed()
+{
+    QFile blocker(m_folders->home() + QStringLiteral("/dosya"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocker.fileName() + QStringLiteral("/config")));
+    std::unique_ptr<Tgirisform> form(yeniForm());
+    DialogHelper dialogs;
+    dialogs.pressOnNext(QStringLiteral("Tamam"));
+    girisYap(form.get(), QStringLiteral("bayi"), QStringLiteral("gizli1"));
+    QTRY_COMPARE(form->result(), int(QDialog::Accepted));
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
+    QCOMPARE(dialogs.dialogCount(), 1);
+    QCOMPARE(dialogs.records().first().title, QStringLiteral("Hata"));
+    QCOMPARE(dialogs.records().first().text,
+             blocker.fileName() + QStringLiteral("/config/ravla/ayar.ini dosyası yazılamadı !"));
+    QCOMPARE(m_endCount, 0);
+    QCOMPARE(m_bilgi.CARINO(), 120);
 }
 
 void LoginTest::failuresRearm_data()

@@ -37,6 +37,7 @@ private slots:
     void downloadReplacesOldFileAndStartsIt();
     void downloadErrorStatusStartsNothing();
     void unreachableDownloadEnds();
+    void downloadThatCannotBeSavedIsNamed();
 
     void passwordRequestPrefilledFromServer();
     void passwordRequestValidationOrder_data();
@@ -157,6 +158,29 @@ void RequestFormsTest::unreachableDownloadEnds()
     window.show();
     QVERIFY(dialogs.waitForDialogs(1, 20000));
     QVERIFY(dialogs.records().first().text.startsWith(QStringLiteral("Hata Oluştu !\r\nHata: ")));
+    QTRY_COMPARE(m_endCount, 1);
+    QVERIFY(m_started.isEmpty());
+}
+
+// The setup program cannot be saved (its folder would be under a file): the file is named, nothing
+// is started, and the program ends as after every download.
+void RequestFormsTest::downloadThatCannotBeSavedIsNamed()
+{
+    m_server->answer("/exe/RavlaSetup.exe",
+                     {200, "#!/bin/sh\nexit 0\n", 0, -1, -1, false, false, "application/octet-stream"});
+    QFile blocker(m_folders->home() + QStringLiteral("/dosya"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(blocker.fileName() + QStringLiteral("/data")));
+    Tdosyaindir window(nullptr, 4,
+                       QStringLiteral("http://127.0.0.1:%1/exe/RavlaSetup.exe").arg(m_server->port()));
+    QCOMPARE(window.hedefDosya(), blocker.fileName() + QStringLiteral("/data/RavlaSetup.exe"));
+    DialogHelper dialogs;
+    dialogs.pressOnNext(QStringLiteral("Tamam"));
+    window.show();
+    QVERIFY(dialogs.waitForDialogs(1, 20000));
+    QCOMPARE(dialogs.problems(), QString());
+    QCOMPARE(dialogs.records().first().text, window.hedefDosya() + QStringLiteral(" dosyası yazılamadı !"));
     QTRY_COMPARE(m_endCount, 1);
     QVERIFY(m_started.isEmpty());
 }

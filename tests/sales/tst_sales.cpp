@@ -146,6 +146,7 @@ private slots:
     void emptySearchListsEveryAccount_data();
     void emptySearchListsEveryAccount();
     void stateButtonsSendTheirCode();
+    void stateButtonsHaveTheirOwnPictures();
     void counters_data();
     void counters();
     void detailPanelFollowsFocus();
@@ -160,6 +161,8 @@ private slots:
     void reports();
     void reportOnRowWithoutAccountDoesNothing();
     void reportOfWrongSizeWritesNothing();
+    void reportWhereTheDocumentsFolderIs_data();
+    void reportWhereTheDocumentsFolderIs();
     void balancesOpenForTheRowsAccount();
 
     void customerChangeUpdatesMainWindow();
@@ -350,6 +353,24 @@ void SalesTest::stateButtonsSendTheirCode()
              QStringLiteral("Yeni Alınan \r\nSiparişleri Listeler"));
     QCOMPARE(w.findChild<QToolButton *>(QStringLiteral("sBitBtn2"))->toolTip(),
              QStringLiteral("Tüm Carileri Listeler"));
+}
+
+void SalesTest::stateButtonsHaveTheirOwnPictures()
+{
+    TSQLConnection bag;
+    TSonucBilgisi bilgi;
+    Tseccari w(nullptr, bag, bilgi);
+    QList<QImage> pictures;
+    for (const char *name : {"sepettus", "alinditus", "onaylanditus", "goruldutus", "parcalihazirlandi",
+                             "hazirlanditus", "sevktus"}) {
+        auto *button = w.findChild<QToolButton *>(QLatin1String(name));
+        QVERIFY2(button, name);
+        const QImage picture = button->icon().pixmap(48, 48).toImage();
+        QVERIFY2(!picture.isNull(), name);
+        for (const QImage &other : std::as_const(pictures))
+            QVERIFY2(picture != other, name);
+        pictures << picture;
+    }
 }
 
 void SalesTest::counters_data()
@@ -641,6 +662,58 @@ void SalesTest::reports()
     QVERIFY(content.startsWith("%PDF"));
     QCOMPARE(m_opened.size(), 1);
     QCOMPARE(m_opened.first().toLocalFile(), path);
+}
+
+void SalesTest::reportWhereTheDocumentsFolderIs_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("documents folder not made yet") << true;
+    QTest::newRow("documents folder under a file") << false;
+}
+
+// A fresh account has no documents folder: it is made. A report that cannot be written is named
+// to the user and nothing is handed to the viewer.
+void SalesTest::reportWhereTheDocumentsFolderIs()
+{
+    QFETCH(bool, writable);
+    TempFolders home;
+    QVERIFY(QDir(home.documents()).removeRecursively());
+    QString documents = home.documents();
+    if (!writable) {
+        QFile blocker(home.home() + QStringLiteral("/dosya"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        documents = blocker.fileName() + QStringLiteral("/Belgeler");
+        QFile dirs(home.configHome() + QStringLiteral("/user-dirs.dirs"));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/dosya/Belgeler\"\n");
+    }
+    ScriptedServer server;
+    server.answer(ScriptedServer::methodPath("RaporGetir"), {200, R"({"result":[4,[37,80,68,70]]})"});
+    TSQLConnection bag;
+    bag.setHostName(QStringLiteral("127.0.0.1"));
+    bag.setPort(server.port());
+    TSonucBilgisi bilgi;
+    Tseccari w(nullptr, bag, bilgi);
+    const QString path = QDir(documents).filePath(QStringLiteral("rapor6.pdf"));
+    QCOMPARE(RaporDosyasi(6, 0), path);
+    DialogHelper dialogs;
+    if (!writable)
+        dialogs.pressOnNext(QStringLiteral("Tamam"));
+    w.RaporAl(6, 0, QDate(2026, 1, 1), QDate(2026, 1, 1), QStringLiteral("."));
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
+    if (writable) {
+        QCOMPARE(dialogs.dialogCount(), 0);
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QCOMPARE(pdf.readAll(), QByteArray("%PDF"));
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened.first().toLocalFile(), path);
+    } else {
+        QCOMPARE(dialogs.dialogCount(), 1);
+        QCOMPARE(dialogs.records().first().title, QStringLiteral("Hata"));
+        QCOMPARE(dialogs.records().first().text, path + QStringLiteral(" dosyası yazılamadı !"));
+        QVERIFY(m_opened.isEmpty());
+    }
 }
 
 void SalesTest::reportOnRowWithoutAccountDoesNothing()

@@ -305,8 +305,8 @@ void TestProxim::badAnswersRaise_data()
         << 0 << "B has 1 values, column A has 2";
     QTest::newRow("unknown type code")
         << "CariEkstreVer" << 200
-        << QByteArray(R"({"result":[{"table":[["A",33,0,0,0,0,0,0,true,false,0,false,false]],"A":[1]}]})")
-        << 0 << "unknown DBX type code 33";
+        << QByteArray(R"({"result":[{"table":[["A",35,0,0,0,0,0,0,true,false,0,false,false]],"A":[1]}]})")
+        << 0 << "unknown DBX type code 35";
     QTest::newRow("string for number in table")
         << "CariEkstreVer" << 200 << "{\"result\":[{\"table\":[" + column + "],\"A\":[\"1\"]}]}" << 0
         << "integer expected, got string";

@@ -22,6 +22,11 @@ class AppServer;
 //
 // Demo users (password 1234): BAYI (type 3, account 101), BAYI2 (type 4, 102), PLASIYER (1),
 // MUDUR (2), PASIF (inactive). Each is registered under the computer ID "DEMO-" + name.
+//
+// With RAVLA_TEST_SECURE=1 in the environment the server speaks HTTPS only (a certificate of its own,
+// trusted through the CA file) and asks for Basic credentials; the client's settings for its address
+// are registered, so every connection to host():port() uses them. The web pages (ip.php, the setup,
+// the request page) then come from a second, plain server on the same database: webBase().
 class AppServerFixture
 {
 public:
@@ -35,6 +40,12 @@ public:
     int port() const;
     QString host() const { return QStringLiteral("127.0.0.1"); }
     QString databasePath() const;
+    // "http://127.0.0.1:<port>/" of the server answering the web pages.
+    QString webBase() const;
+    bool isSecure() const { return m_secure; }
+    // DataSnap sessions the server opened.
+    int sessionCount() const;
+    static bool secureMode();
 
     bool registerComputer(const QString &computerId, const QString &userName);
     // Reads the server's database, for checking what a call stored.
@@ -47,5 +58,7 @@ private:
     mutable std::mutex m_logMutex;
     QStringList m_log;
     std::unique_ptr<appserver::AppServer> m_server;
+    std::unique_ptr<appserver::AppServer> m_webServer;
+    bool m_secure = false;
     bool m_running = false;
 };

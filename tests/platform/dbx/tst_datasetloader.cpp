@@ -13,6 +13,8 @@ private slots:
     void everyTypeGetsItsFieldClass_data();
     void everyTypeGetsItsFieldClass();
     void rowsArriveInOrder();
+    void realServerValuesDecode_data();
+    void realServerValuesDecode();
     void failedDecodeLeavesDataSetAsItWas_data();
     void failedDecodeLeavesDataSetAsItWas();
     void tableWithoutColumnsEmptiesAndKeepsFields();
@@ -80,7 +82,7 @@ void TestDataSetLoader::everyTypeGetsItsFieldClass_data()
     QTest::newRow("7") << "FIYAT"
                        << "TFloatField" << 0;
     QTest::newRow("8") << "BCD"
-                       << "TBCDField" << 0;
+                       << "TFMTBCDField" << 0;
     QTest::newRow("10") << "SAAT"
                         << "TTimeField" << 0;
     QTest::newRow("11") << "ZAMAN"
@@ -90,7 +92,7 @@ void TestDataSetLoader::everyTypeGetsItsFieldClass_data()
     QTest::newRow("24") << "DAMGA"
                         << "TSQLTimeStampField" << 0;
     QTest::newRow("25") << "TUTAR"
-                        << "TCurrencyField" << 0;
+                        << "TBCDField" << 0;
 }
 
 void TestDataSetLoader::everyTypeGetsItsFieldClass()
@@ -131,6 +133,78 @@ void TestDataSetLoader::rowsArriveInOrder()
     QCOMPARE(ds.FieldByName("SIRANO")->AsInteger(), -70000);
 }
 
+// Column and value written byte for byte as a DataSnap server's TDataSet reader writes them.
+void TestDataSetLoader::realServerValuesDecode_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("subType");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("fieldClass");
+    QTest::addColumn<QVariant>("expected");
+    const QDate mar5(2026, 3, 5);
+    QTest::newRow("24 midnight") << 24 << 0 << QByteArray(R"("2026-04-04.0")") << "TSQLTimeStampField"
+                                 << QVariant(QDateTime(QDate(2026, 4, 4), QTime(0, 0)));
+    QTest::newRow("24 whole second") << 24 << 0 << QByteArray(R"("2026-03-05 14:30:05.0")")
+                                     << "TSQLTimeStampField" << QVariant(QDateTime(mar5, QTime(14, 30, 5)));
+    QTest::newRow("24 .5 is 5 ms") << 24 << 0 << QByteArray(R"("2026-03-05 14:30:05.5")")
+                                   << "TSQLTimeStampField" << QVariant(QDateTime(mar5, QTime(14, 30, 5, 5)));
+    QTest::newRow("24 .50 is 50 ms") << 24 << 0 << QByteArray(R"("2026-03-05 14:30:05.50")")
+                                     << "TSQLTimeStampField"
+                                     << QVariant(QDateTime(mar5, QTime(14, 30, 5, 50)));
+    QTest::newRow("24 .999") << 24 << 0 << QByteArray(R"("2026-03-05 00:00:01.999")") << "TSQLTimeStampField"
+                             << QVariant(QDateTime(mar5, QTime(0, 0, 1, 999)));
+    QTest::newRow("11 midnight") << 11 << 0 << QByteArray(R"("2026-04-04.0")") << "TDateTimeField"
+                                 << QVariant(QDateTime(QDate(2026, 4, 4), QTime(0, 0)));
+    QTest::newRow("11 with time") << 11 << 0 << QByteArray(R"("2026-03-05 09:05:00.120")") << "TDateTimeField"
+                                  << QVariant(QDateTime(mar5, QTime(9, 5, 0, 120)));
+    QTest::newRow("12 Word") << 12 << 0 << QByteArray("65535") << "TWordField" << QVariant(65535);
+    QTest::newRow("13 UInt32") << 13 << 0 << QByteArray("4294967295") << "TLongWordField"
+                               << QVariant(qlonglong(4294967295LL));
+    QTest::newRow("19 UInt64") << 19 << 0 << QByteArray("9007199254740993") << "TLargeintField"
+                               << QVariant(qlonglong(9007199254740993LL));
+    QTest::newRow("27 Single") << 27 << 0 << QByteArray("0.5") << "TFloatField" << QVariant(0.5);
+    QTest::newRow("28 ShortInt") << 28 << 0 << QByteArray("-128") << "TShortintField" << QVariant(-128);
+    QTest::newRow("29 Byte") << 29 << 0 << QByteArray("255") << "TByteField" << QVariant(255);
+    QTest::newRow("33 stream") << 33 << 0 << QByteArray("[0,255,16]") << "TBlobField"
+                               << QVariant(QByteArray("\x00\xff\x10", 3));
+    QTest::newRow("7 Double") << 7 << 0 << QByteArray("1234.5") << "TFloatField" << QVariant(1234.5);
+    QTest::newRow("7 Currency") << 7 << 21 << QByteArray("12.34") << "TCurrencyField" << QVariant(12.34);
+    QTest::newRow("25 BCD") << 25 << 0 << QByteArray("1234.5678") << "TBCDField" << QVariant(1234.5678);
+    QTest::newRow("8 FMTBcd") << 8 << 0 << QByteArray("-0.25") << "TFMTBCDField" << QVariant(-0.25);
+    // "Yağ 1/2" in UTF-16LE.
+    QTest::newRow("3/32 WideMemo") << 3 << 32 << QByteArray("[89,0,97,0,31,1,32,0,49,0,47,0,50,0]")
+                                   << "TWideMemoField" << QVariant(QStringLiteral("Yağ 1/2"));
+    QTest::newRow("3 Blob") << 3 << 0 << QByteArray("[89,0]") << "TBlobField"
+                            << QVariant(QByteArray("Y\0", 2));
+    QTest::newRow("26 escapes") << 26 << 0 << QByteArray(R"("İstanbul Şube 1\/2")") << "TWideStringField"
+                                << QVariant(QStringLiteral("İstanbul Şube 1/2"));
+}
+
+void TestDataSetLoader::realServerValuesDecode()
+{
+    QFETCH(int, type);
+    QFETCH(int, subType);
+    QFETCH(QByteArray, value);
+    QFETCH(QString, fieldClass);
+    QFETCH(QVariant, expected);
+    const QByteArray json = "{\"table\":[[\"A\"," + QByteArray::number(type) + ",0," +
+                            QByteArray::number(subType) +
+                            ",0,0,0,0,true,false,0,false,false],"
+                            "[\"B\",6,1,0,0,4,4,0,true,false,0,false,false]],"
+                            "\"A\":[" +
+                            value + ",null],\"B\":[1,2]}";
+    TClientDataSet ds;
+    fillOld(ds);
+    loadTableText(json.toStdString(), ds);
+    QCOMPARE(ds.FieldByName("A")->ClassName(), fieldClass);
+    QCOMPARE(ds.RecordCount(), 2);
+    ds.First();
+    QCOMPARE(ds.FieldByName("A")->Value(), expected);
+    ds.Next();
+    QVERIFY(ds.FieldByName("A")->IsNull());
+    QCOMPARE(ds.FieldByName("B")->AsInteger(), 2);
+}
+
 void TestDataSetLoader::failedDecodeLeavesDataSetAsItWas_data()
 {
     QTest::addColumn<QByteArray>("json");
@@ -140,6 +214,11 @@ void TestDataSetLoader::failedDecodeLeavesDataSetAsItWas_data()
         R"(["B",6,1,0,0,0,0,0,true,false,0,false,false]],"A":[1,2],"B":[1]})");
     QTest::newRow("unknown type") << QByteArray(
         R"({"table":[["A",77,0,0,0,0,0,0,true,false,0,false,false]],"A":[1]})");
+    QTest::newRow("Variant column") << QByteArray(
+        R"({"table":[["A",6,0,0,0,0,0,0,true,false,0,false,false],)"
+        R"(["V",35,1,0,0,0,0,0,true,false,0,false,false]],"A":[1],"V":[1]})");
+    QTest::newRow("byte out of range in last row")
+        << QByteArray(R"({"table":[["A",29,0,0,0,0,0,0,true,false,0,false,false]],"A":[1,2,256]})");
     QTest::newRow("string for number in last row")
         << QByteArray(R"({"table":[["A",6,0,0,0,0,0,0,true,false,0,false,false]],"A":[1,2,3,"4"]})");
 }

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <boost/json.hpp>
+
 class TestDbxTable : public QObject
 {
     Q_OBJECT
@@ -12,6 +14,8 @@ private slots:
     void exactWireForm();
     void emptyTableWithoutColumns();
     void int64IsNeverADouble();
+    void timeStampsWrittenAsDataSnap_data();
+    void timeStampsWrittenAsDataSnap();
     void readerWalksRowsForward();
     void badShapesRaise_data();
     void badShapesRaise();
@@ -107,6 +111,33 @@ void TestDbxTable::int64IsNeverADouble()
     QCOMPARE(t.value(1, 0).toLongLong(), std::numeric_limits<qint64>::max());
 }
 
+void TestDbxTable::timeStampsWrittenAsDataSnap_data()
+{
+    QTest::addColumn<QDateTime>("value");
+    QTest::addColumn<QString>("wire");
+    const QDate day(2026, 3, 5);
+    QTest::newRow("midnight") << QDateTime(day, QTime(0, 0)) << "2026-03-05.0";
+    QTest::newRow("whole second") << QDateTime(day, QTime(14, 30, 5)) << "2026-03-05 14:30:05.0";
+    QTest::newRow("5 ms") << QDateTime(day, QTime(14, 30, 5, 5)) << "2026-03-05 14:30:05.5";
+    QTest::newRow("50 ms") << QDateTime(day, QTime(14, 30, 5, 50)) << "2026-03-05 14:30:05.50";
+    QTest::newRow("one second past midnight") << QDateTime(day, QTime(0, 0, 1)) << "2026-03-05 00:00:01.0";
+}
+
+void TestDbxTable::timeStampsWrittenAsDataSnap()
+{
+    QFETCH(QDateTime, value);
+    QFETCH(QString, wire);
+    for (const int type : {int(TDBXDataTypes::TimeStampType), int(TDBXDataTypes::DateTimeType)}) {
+        DbxTable t;
+        t.addColumn("D", type);
+        t.addRow({value});
+        const boost::json::value json = t.toJson();
+        QCOMPARE(QString::fromStdString(std::string(json.as_object().at("D").as_array().at(0).as_string())),
+                 wire);
+        QCOMPARE(DbxTable::fromJson(json).value(0, 0).toDateTime(), value);
+    }
+}
+
 void TestDbxTable::readerWalksRowsForward()
 {
     TDBXReader reader = everyType();
@@ -180,6 +211,30 @@ void TestDbxTable::badShapesRaise_data()
     QTest::newRow("number beyond double")
         << QByteArray(R"({"table":[["F",7,0,0,0,0,0,0,true,false,0,false,false]],"F":[1.5,-1e400]})")
         << "row 1: number out of range";
+    QTest::newRow("time stamp with four fraction digits")
+        << QByteArray(
+               R"({"table":[["D",24,0,0,0,0,0,0,true,false,0,false,false]],"D":["2026-03-05 14:30:05.1000"]})")
+        << "is not a date-time";
+    QTest::newRow("time stamp without seconds")
+        << QByteArray(
+               R"({"table":[["D",24,0,0,0,0,0,0,true,false,0,false,false]],"D":["2026-03-05 14:30.0"]})")
+        << "is not a date-time";
+    QTest::newRow("ShortInt 128")
+        << QByteArray(R"({"table":[["K",28,0,0,0,0,0,0,true,false,0,false,false]],"K":[128]})")
+        << "out of range";
+    QTest::newRow("Word -1") << QByteArray(
+                                    R"({"table":[["K",12,0,0,0,0,0,0,true,false,0,false,false]],"K":[-1]})")
+                             << "out of range";
+    QTest::newRow("UInt64 above Int64")
+        << QByteArray(
+               R"({"table":[["K",19,0,0,0,0,0,0,true,false,0,false,false]],"K":[9223372036854775808]})")
+        << "out of range";
+    QTest::newRow("wide memo of odd length")
+        << QByteArray(R"({"table":[["M",3,0,32,0,0,0,0,true,false,0,false,false]],"M":[[89,0,97]]})")
+        << "odd number of bytes";
+    QTest::newRow("Variant column")
+        << QByteArray(R"({"table":[["V",35,0,0,0,0,0,0,true,false,0,false,false]],"V":[1]})")
+        << "unknown DBX type code 35";
     QTest::newRow("boolean as 1")
         << QByteArray(R"({"table":[["S",4,0,0,0,0,0,0,true,false,0,false,false]],"S":[1]})")
         << "boolean expected";
