@@ -284,6 +284,13 @@ public:
                 }
             }
             id = sessions->open();
+            if (!id) {
+                res.status = 503;
+                res.set_content(errorBody("Sunucuda yer yok, biraz sonra yeniden deneyin"), kJson);
+                log(QStringLiteral("%1 %2: oturum sayısı sınırda")
+                        .arg(QString::fromStdString(req.method), QString::fromStdString(req.path)));
+                return std::nullopt;
+            }
         }
         res.set_header("Pragma", "dssession=" + *id +
                                      ",dssessionexpires=" + std::to_string(sessions->timeout().count()));
@@ -519,8 +526,9 @@ bool AppServer::start()
     }
     if (!d->createServer() || !d->openDatabase())
         return false;
-    d->sessions = std::make_unique<SessionStore>(std::chrono::seconds(d->options.sessionTimeoutSeconds),
-                                                 d->options.clock);
+    d->sessions =
+        std::make_unique<SessionStore>(std::chrono::seconds(d->options.sessionTimeoutSeconds),
+                                       d->options.clock, std::size_t(std::max(1, d->options.mostSessions)));
     d->routes();
     const std::string host = d->options.host.toStdString();
     if (d->options.port == 0) {

@@ -58,6 +58,8 @@ struct ServerOptions
     bool authorize = false;
     // Calls of BuyukGetir one address may make per minute (it hands out a user's record).
     int loginsPerMinute = 120;
+    // Sessions alive at once; when full, sessions without a login idle for a minute make room, else 503.
+    int mostSessions = 100000;
     // One line per call; empty writes to standard error.
     std::function<void(const QString &)> log;
 };
