@@ -2,6 +2,7 @@
 
 #include "appserver/database.h"
 #include "appserver/demodata.h"
+#include "appserver/httpguard.h"
 #include "appserver/schema.h"
 #include "appserver/servermethods.h"
 #include "appserver/sessions.h"
@@ -16,9 +17,15 @@
 #include <QGuiApplication>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -29,6 +36,12 @@ namespace appserver {
 namespace {
 
 constexpr const char *kJson = "application/json; charset=utf-8";
+// What a caller is told of a fault of the server itself; the details go to the log only.
+constexpr const char *kInternalError = "Sunucuda bir hata oluştu, işlem yapılamadı";
+// Connections served at once; more wait for a worker. Each holds one only within the deadlines.
+constexpr std::size_t kMostWorkers = 1024;
+constexpr int kListenBacklog = 1024;
+constexpr qsizetype kMostFormField = 4000;
 
 std::string errorBody(const std::string &message)
 {
@@ -85,6 +98,28 @@ bool credentialsMatch(const std::string &authorization, const QByteArray &expect
     return diff == 0;
 }
 
+// A line of the log is one line: what a caller sent (a path with %0A, a method name) cannot start
+// another or hide in control characters.
+QString escapedLogText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\\')
+            out += QLatin1String("\\\\");
+        else if (u == '\n')
+            out += QLatin1String("\\n");
+        else if (u == '\r')
+            out += QLatin1String("\\r");
+        else if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0x2028 || u == 0x2029)
+            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 class AppServer::Private
@@ -92,8 +127,9 @@ class AppServer::Private
 public:
     explicit Private(ServerOptions o) : options(std::move(o)) {}
 
-    void log(const QString &line) const
+    void log(const QString &raw) const
     {
+        const QString line = escapedLogText(raw);
         if (options.log) {
             options.log(line);
         } else {
@@ -111,7 +147,9 @@ public:
             Statement check(db.handle(),
                             "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'STOK'");
             check.step();
-            if (check.columnInt(0) == 0) {
+            const bool empty = check.columnInt(0) == 0;
+            check.reset();
+            if (empty) {
                 log(QStringLiteral("Yeni veritabanı hazırlanıyor: %1 (%2 stok)")
                         .arg(options.databasePath)
                         .arg(options.stockCount));
@@ -120,8 +158,11 @@ public:
             } else {
                 Statement index(db.handle(), "SELECT COUNT(*) FROM sqlite_master WHERE name = 'STOKARA'");
                 index.step();
-                if (index.columnInt(0) == 0)
+                const bool indexed = index.columnInt(0) > 0;
+                index.reset();
+                if (!indexed)
                     addSearchIndex(db);
+                keepLineNumbersApart(db);
             }
         } catch (const std::exception &e) {
             error = QStringLiteral("Veritabanı açılamadı: %1").arg(QString::fromUtf8(e.what()));
@@ -137,42 +178,92 @@ public:
     {
         const bool tls = !options.certFile.isEmpty() || !options.keyFile.isEmpty();
         if (!tls) {
-            http = std::make_unique<httplib::Server>();
+            auto server = std::make_unique<GuardedServer<httplib::Server>>(options.limits);
+            registry = &server->registry();
+            widenBacklog = [s = server.get()](int n) { return s->widenBacklog(n); };
+            http = std::move(server);
             return true;
         }
         if (options.certFile.isEmpty() || options.keyFile.isEmpty()) {
             error = QStringLiteral("HTTPS için hem sertifika hem anahtar dosyası gerekir");
             return false;
         }
-        auto server = std::make_unique<httplib::SSLServer>(options.certFile.toLocal8Bit().constData(),
-                                                           options.keyFile.toLocal8Bit().constData());
+        auto server = std::make_unique<GuardedServer<httplib::SSLServer>>(
+            options.limits, options.certFile.toLocal8Bit().constData(),
+            options.keyFile.toLocal8Bit().constData());
         if (!server->is_valid()) {
             error = QStringLiteral("Sertifika ya da anahtar okunamadı: %1, %2")
                         .arg(options.certFile, options.keyFile);
             return false;
         }
+        registry = &server->registry();
+        widenBacklog = [s = server.get()](int n) { return s->widenBacklog(n); };
         http = std::move(server);
         return true;
+    }
+
+    // Refused before the body is read: a body whose size is not known in advance (chunked) or would
+    // grow when unpacked (compressed) could pass any limit; a stated size over the limit is not read.
+    httplib::Server::HandlerResponse refuseUnboundedBodies(const httplib::Request &req,
+                                                           httplib::Response &res)
+    {
+        auto refuse = [&](int status, const std::string &message) {
+            res.status = status;
+            res.set_content(errorBody(message), kJson);
+            res.set_header("Connection", "close");
+            closeConnectionAfterAnswer();
+            log(QStringLiteral("%1 %2: %3 (hata %4)")
+                    .arg(QString::fromStdString(req.method), QString::fromStdString(req.path),
+                         QString::fromStdString(message))
+                    .arg(status));
+            return httplib::Server::HandlerResponse::Handled;
+        };
+        const std::string encoding = req.get_header_value("Content-Encoding");
+        if (!encoding.empty() && encoding != "identity")
+            return refuse(415, "Sıkıştırılmış istek gövdesi kabul edilmez");
+        const std::string transfer = req.get_header_value("Transfer-Encoding");
+        if (!transfer.empty() && transfer != "identity")
+            return refuse(411, "İstek gövdesinin uzunluğu (Content-Length) bildirilmeli");
+        if (req.has_header("Content-Length")) {
+            const std::string length = req.get_header_value("Content-Length");
+            char *end = nullptr;
+            errno = 0;
+            const unsigned long long n = std::strtoull(length.c_str(), &end, 10);
+            if (length.empty() || *end != '\0' || errno == ERANGE || n > options.limits.bodyBytes)
+                return refuse(413, "İstek gövdesi en fazla " +
+                                       std::to_string(options.limits.bodyBytes / 1024) + " KiB olabilir");
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
     }
 
     // Every DataSnap request runs in a session: a request without one opens it (after the credentials,
     // when asked for), a known one is renewed, an unknown or expired one is refused before anything runs.
     // Refusals open no session, so they carry no Pragma.
-    bool admit(const httplib::Request &req, httplib::Response &res)
+    struct Admitted
+    {
+        std::string id;
+        SessionStore::Login login;
+    };
+
+    std::optional<Admitted> admit(const httplib::Request &req, httplib::Response &res)
     {
         std::optional<std::string> id;
+        SessionStore::Login login;
         const std::size_t pragmas = req.get_header_value_count("Pragma");
         for (std::size_t i = 0; i < pragmas && !id; ++i)
             id = sessionIdOfPragma(req.get_header_value("Pragma", i));
         if (id) {
-            if (!sessions->renew(*id)) {
+            const std::optional<SessionStore::Login> live = sessions->renew(*id);
+            if (live)
+                login = *live;
+            else {
                 res.status = 403;
                 json::object o;
                 o["SessionExpired"] = "Session " + *id + " is not found";
                 res.set_content(json::serialize(o), kJson);
                 log(QStringLiteral("%1 %2: oturum yok")
                         .arg(QString::fromStdString(req.method), QString::fromStdString(req.path)));
-                return false;
+                return std::nullopt;
             }
         } else {
             if (!options.basicAuth.isEmpty()) {
@@ -182,29 +273,37 @@ public:
                     res.set_content(errorBody("Authentication required"), kJson);
                     log(QStringLiteral("%1 %2: kimlik bilgisi yok")
                             .arg(QString::fromStdString(req.method), QString::fromStdString(req.path)));
-                    return false;
+                    return std::nullopt;
                 }
                 if (!credentialsMatch(req.get_header_value("Authorization"), options.basicAuth.toUtf8())) {
                     res.status = 403;
                     res.set_content(errorBody("Authentication failed"), kJson);
                     log(QStringLiteral("%1 %2: kimlik bilgisi yanlış")
                             .arg(QString::fromStdString(req.method), QString::fromStdString(req.path)));
-                    return false;
+                    return std::nullopt;
                 }
             }
             id = sessions->open();
+            if (!id) {
+                res.status = 503;
+                res.set_content(errorBody("Sunucuda yer yok, biraz sonra yeniden deneyin"), kJson);
+                log(QStringLiteral("%1 %2: oturum sayısı sınırda")
+                        .arg(QString::fromStdString(req.method), QString::fromStdString(req.path)));
+                return std::nullopt;
+            }
         }
         res.set_header("Pragma", "dssession=" + *id +
                                      ",dssessionexpires=" + std::to_string(sessions->timeout().count()));
-        return true;
+        return Admitted{*id, login};
     }
 
-    void rest(const char *pattern, bool post,
-              std::function<void(const httplib::Request &, httplib::Response &)> f)
+    using RestHandler = std::function<void(const httplib::Request &, httplib::Response &, const Admitted &)>;
+
+    void rest(const char *pattern, bool post, RestHandler f)
     {
         auto handler = [this, f = std::move(f)](const httplib::Request &req, httplib::Response &res) {
-            if (admit(req, res))
-                f(req, res);
+            if (const std::optional<Admitted> session = admit(req, res))
+                f(req, res, *session);
         };
         if (post)
             http->Post(pattern, handler);
@@ -214,29 +313,50 @@ public:
 
     void routes()
     {
-        http->new_task_queue = [] { return new httplib::ThreadPool(32); };
-        http->set_payload_max_length(16 * 1024 * 1024);
-        http->set_keep_alive_timeout(10);
-        http->set_keep_alive_max_count(1000);
+        // One worker per open connection (the connection loop bounds how long each one may take).
+        http->new_task_queue = [] { return new GrowingThreadPool(8, kMostWorkers); };
+        http->set_payload_max_length(options.limits.bodyBytes);
+        http->set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
+            return refuseUnboundedBodies(req, res);
+        });
+        http->set_exception_handler(
+            [this](const httplib::Request &req, httplib::Response &res, std::exception_ptr e) {
+                std::string what = "?";
+                try {
+                    if (e)
+                        std::rethrow_exception(e);
+                } catch (const std::exception &x) {
+                    what = x.what();
+                } catch (...) {
+                }
+                log(QStringLiteral("%1 %2: %3")
+                        .arg(QString::fromStdString(req.method), QString::fromStdString(req.path),
+                             QString::fromStdString(what)));
+                res.status = 500;
+                res.set_content(errorBody(kInternalError), kJson);
+            });
         // Headers and body leave in separate writes; without this each answer waits for a delayed ACK.
         http->set_tcp_nodelay(true);
 
         rest("/datasnap/rest/DSAdmin/GetPlatformName", false,
-             [](const httplib::Request &, httplib::Response &res) {
+             [](const httplib::Request &, httplib::Response &res, const Admitted &) {
                  res.set_content(R"({"result":["Linux"]})", kJson);
              });
         rest(R"(/datasnap/rest/TServerMethods1/(.+))", true,
-             [this](const httplib::Request &req, httplib::Response &res) { serverMethod(req, res); });
+             [this](const httplib::Request &req, httplib::Response &res, const Admitted &session) {
+                 serverMethod(req, res, session);
+             });
         rest(R"(/datasnap/rest/TServerMethods1/(.+))", false,
-             [](const httplib::Request &, httplib::Response &res) {
+             [](const httplib::Request &, httplib::Response &res, const Admitted &) {
                  res.status = 405;
                  res.set_content(errorBody("Sunucu metotları POST ile çağrılır"), kJson);
              });
         for (const bool post : {false, true})
-            rest(R"(/datasnap/rest/.*)", post, [](const httplib::Request &req, httplib::Response &res) {
-                res.status = 404;
-                res.set_content(errorBody(req.path + " bulunamadı"), kJson);
-            });
+            rest(R"(/datasnap/rest/.*)", post,
+                 [](const httplib::Request &req, httplib::Response &res, const Admitted &) {
+                     res.status = 404;
+                     res.set_content(errorBody(req.path + " bulunamadı"), kJson);
+                 });
         http->Get("/ip.php", [this](const httplib::Request &req, httplib::Response &res) {
             res.set_content(req.remote_addr, "text/plain; charset=utf-8");
             log(QStringLiteral("GET /ip.php %1").arg(QString::fromStdString(req.remote_addr)));
@@ -257,7 +377,24 @@ public:
         });
     }
 
-    void serverMethod(const httplib::Request &req, httplib::Response &res)
+    // BuyukGetir hands out a user's record, password included (the client compares it): one address
+    // may ask only so often, so computer IDs cannot be tried in bulk.
+    bool loginAllowed(const std::string &address)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        std::lock_guard lock(loginMutex);
+        if (loginTimes.size() > 10000)
+            loginTimes.clear(); // many addresses at once: start over rather than grow
+        std::deque<std::chrono::steady_clock::time_point> &times = loginTimes[address];
+        while (!times.empty() && now - times.front() >= std::chrono::minutes(1))
+            times.pop_front();
+        if (int(times.size()) >= options.loginsPerMinute)
+            return false;
+        times.push_back(now);
+        return true;
+    }
+
+    void serverMethod(const httplib::Request &req, httplib::Response &res, const Admitted &session)
     {
         const auto started = std::chrono::steady_clock::now();
         const std::string method = methodName(req.matches[1].str());
@@ -278,19 +415,34 @@ public:
             } else if (!methods->has(method)) {
                 res.status = 404;
                 body = errorBody("TServerMethods1." + method + " diye bir metot yok");
+            } else if (method == "BuyukGetir" && !loginAllowed(req.remote_addr)) {
+                res.status = 429;
+                body = errorBody("Bu adresten çok fazla giriş denemesi; bir dakika sonra yeniden deneyin");
             } else {
                 static const json::array none;
-                body = methods->call(method, parameters ? parameters->as_array() : none);
+                Access access;
+                access.enforce = options.authorize;
+                access.user = session.login.user;
+                access.computerId = session.login.computerId;
+                body = methods->call(method, parameters ? parameters->as_array() : none, access);
+                if (access.loggedIn)
+                    sessions->bind(session.id, {*access.loggedIn, access.loggedInComputer});
             }
+        } catch (const Forbidden &e) {
+            res.status = 403;
+            body = errorBody(e.what());
         } catch (const CallError &e) {
-            res.status = 500;
+            // The caller's mistake: what it sent, not what the server holds.
+            res.status = 400;
             body = errorBody(e.what());
         } catch (const ConversionError &e) {
             res.status = 500;
             body = json::serialize(json::string(e.what()));
         } catch (const std::exception &e) {
+            log(QStringLiteral("TServerMethods1.%1: %2")
+                    .arg(QString::fromStdString(method), QString::fromUtf8(e.what())));
             res.status = 500;
-            body = errorBody(method + ": " + e.what());
+            body = errorBody(kInternalError);
         }
         const std::size_t size = body.size();
         res.set_content(std::move(body), kJson);
@@ -314,6 +466,16 @@ public:
                         "TELEFON, MAIL, MESAJ, IP, TARIH) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
             httplib::Params form;
             httplib::detail::parse_query_text(req.body, form);
+            for (const char *key :
+                 {"carino", "kullanici", "id", "firmaadi", "yetkili", "telefon", "mail", "mesaj"}) {
+                if (formValue(req, form, key).size() > kMostFormField) {
+                    res.status = 400;
+                    res.set_content("Formun alanları en fazla 4000 karakter olabilir",
+                                    "text/plain; charset=utf-8");
+                    log(QStringLiteral("POST /formmailgonder.aspx: alan çok uzun (hata 400)"));
+                    return;
+                }
+            }
             int k = 1;
             for (const char *key :
                  {"carino", "kullanici", "id", "firmaadi", "yetkili", "telefon", "mail", "mesaj"})
@@ -324,8 +486,9 @@ public:
             res.set_content(requestThanksPage().toUtf8().toStdString(), "text/html; charset=utf-8");
             log(QStringLiteral("POST /formmailgonder.aspx id=%1").arg(formValue(req, form, "id")));
         } catch (const std::exception &e) {
+            log(QStringLiteral("POST /formmailgonder.aspx: %1").arg(QString::fromUtf8(e.what())));
             res.status = 500;
-            res.set_content(std::string("Form kaydedilemedi: ") + e.what(), "text/plain; charset=utf-8");
+            res.set_content("Form kaydedilemedi", "text/plain; charset=utf-8");
         }
     }
 
@@ -334,7 +497,11 @@ public:
     std::unique_ptr<ConnectionPool> pool;
     std::unique_ptr<ServerMethods> methods;
     std::unique_ptr<SessionStore> sessions;
+    std::mutex loginMutex;
+    std::map<std::string, std::deque<std::chrono::steady_clock::time_point>> loginTimes;
     std::unique_ptr<httplib::Server> http;
+    ConnectionRegistry *registry = nullptr;
+    std::function<bool(int)> widenBacklog;
     std::thread thread;
     int boundPort = 0;
 };
@@ -359,8 +526,9 @@ bool AppServer::start()
     }
     if (!d->createServer() || !d->openDatabase())
         return false;
-    d->sessions = std::make_unique<SessionStore>(std::chrono::seconds(d->options.sessionTimeoutSeconds),
-                                                 d->options.clock);
+    d->sessions =
+        std::make_unique<SessionStore>(std::chrono::seconds(d->options.sessionTimeoutSeconds),
+                                       d->options.clock, std::size_t(std::max(1, d->options.mostSessions)));
     d->routes();
     const std::string host = d->options.host.toStdString();
     if (d->options.port == 0) {
@@ -372,6 +540,7 @@ bool AppServer::start()
         d->error = QStringLiteral("%1:%2 dinlenemiyor").arg(d->options.host).arg(d->options.port);
         return false;
     }
+    d->widenBacklog(kListenBacklog);
     d->thread = std::thread([this] { d->http->listen_after_bind(); });
     for (int i = 0; i < 2000 && !d->http->is_running(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -383,12 +552,29 @@ bool AppServer::start()
     return true;
 }
 
+// Done within about a second whatever the clients do: connections waiting for a request end at once,
+// answers being written get a moment to finish, then every connection still open is cut.
 void AppServer::stop()
 {
-    if (d->thread.joinable()) {
-        d->http->stop();
-        d->thread.join();
+    if (!d->thread.joinable())
+        return;
+    d->registry->beginStop();
+    std::mutex m;
+    std::condition_variable cv;
+    bool stopped = false;
+    std::thread cutter([&] {
+        std::unique_lock lock(m);
+        if (!cv.wait_for(lock, std::chrono::milliseconds(700), [&] { return stopped; }))
+            d->registry->endAll();
+    });
+    d->http->stop();
+    d->thread.join();
+    {
+        std::lock_guard lock(m);
+        stopped = true;
     }
+    cv.notify_all();
+    cutter.join();
 }
 
 int AppServer::port() const

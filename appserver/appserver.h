@@ -6,10 +6,31 @@
 #include <QVariant>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
 namespace appserver {
+
+// What one connection may cost the server. cpp-httplib gives a connection its worker thread for its
+// whole life and bounds only each single read, so a client sending a byte now and then, or never,
+// would hold a thread for as long as it liked; these deadlines hold for the whole wait.
+struct ConnectionLimits
+{
+    // An idle keep-alive connection (or a new one that sends nothing) is closed after this.
+    std::chrono::milliseconds idle{std::chrono::seconds(5)};
+    // The request line and headers must have arrived within this after their first byte.
+    std::chrono::milliseconds header{std::chrono::seconds(5)};
+    // The whole request, body included, within this after its first byte.
+    std::chrono::milliseconds request{std::chrono::seconds(30)};
+    // The answer must have been taken by the client within this, plus a second for every answerRate
+    // bytes written: a large list reaches a slow line, a client that does not read is let go.
+    std::chrono::milliseconds answer{std::chrono::seconds(10)};
+    std::size_t answerRate = 16 * 1024;
+    std::size_t headerBytes = 64 * 1024;
+    std::size_t bodyBytes = 2 * 1024 * 1024;
+    std::size_t requestsPerConnection = 1000;
+};
 
 struct ServerOptions
 {
@@ -30,6 +51,15 @@ struct ServerOptions
     QString basicAuth;
     // The time sessions expire by; empty is the steady clock (tests move their own).
     std::function<std::chrono::steady_clock::time_point()> clock;
+    ConnectionLimits limits;
+    // Every call but the login is checked against the user the session's login (BuyukGetir) bound:
+    // its own account, or the accounts sales staff act for. Off, a call is answered as the session
+    // record it carries says, which is all a client that opens a session per call can offer.
+    bool authorize = false;
+    // Calls of BuyukGetir one address may make per minute (it hands out a user's record).
+    int loginsPerMinute = 120;
+    // Sessions alive at once; when full, sessions without a login idle for a minute make room, else 503.
+    int mostSessions = 100000;
     // One line per call; empty writes to standard error.
     std::function<void(const QString &)> log;
 };

@@ -206,7 +206,15 @@ void Connection::rollback()
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-WriteTransaction::WriteTransaction(Connection &c) : m_connection(c)
+namespace {
+std::mutex &writers()
+{
+    static std::mutex m;
+    return m;
+}
+} // namespace
+
+WriteTransaction::WriteTransaction(Connection &c) : m_turn(writers()), m_connection(c)
 {
     m_connection.beginWrite();
 }
@@ -221,6 +229,7 @@ void WriteTransaction::commit()
 {
     m_connection.commit();
     m_done = true;
+    m_turn.unlock();
 }
 
 ConnectionPool::ConnectionPool(QString path) : m_path(std::move(path)) {}

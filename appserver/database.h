@@ -88,7 +88,9 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
-// Runs a write transaction; rolls back unless committed.
+// Runs a write transaction; rolls back unless committed. Writers of this process queue on a mutex
+// before they ask SQLite for the lock: SQLite's own wait polls with sleeps of up to 100 ms, which a
+// crowd of writers turns into long waits for some of them.
 class WriteTransaction
 {
 public:
@@ -97,6 +99,7 @@ public:
     void commit();
 
 private:
+    std::unique_lock<std::mutex> m_turn;
     Connection &m_connection;
     bool m_done = false;
 };

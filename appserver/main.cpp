@@ -44,7 +44,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption auth(QStringLiteral("auth"),
                                   QStringLiteral("HTTP Basic credentials a new session must bring."),
                                   QStringLiteral("USER:PASSWORD"));
-    parser.addOptions({db, port, host, seed, autoRegister, sessionTimeout, cert, key, auth});
+    const QCommandLineOption authorize(QStringLiteral("authorize"),
+                                       QStringLiteral("Check every call against the user the session's login "
+                                                      "bound (clients must keep their session)."));
+    parser.addOptions({db, port, host, seed, autoRegister, sessionTimeout, cert, key, auth, authorize});
     parser.process(app);
 
     if (!parser.isSet(db)) {
@@ -95,6 +98,7 @@ int main(int argc, char *argv[])
     options.certFile = parser.value(cert);
     options.keyFile = parser.value(key);
     options.basicAuth = parser.value(auth);
+    options.authorize = parser.isSet(authorize);
     appserver::AppServer server(options);
     if (!server.start()) {
         std::fprintf(stderr, "appserver: %s\n", qPrintable(server.errorString()));

@@ -2,6 +2,10 @@
 
 #include "appserver/database.h"
 
+#include <QString>
+
+#include <string>
+
 namespace appserver {
 
 namespace {
@@ -41,7 +45,7 @@ CREATE INDEX STOK_KAMPANYA ON STOK(KAMPFIYAT) WHERE KAMPFIYAT > 0;
 CREATE TABLE TESLIM (TESLIMID INTEGER PRIMARY KEY, ADI TEXT NOT NULL);
 CREATE TABLE KARGO (KARGOID INTEGER PRIMARY KEY, ADI TEXT NOT NULL, CINS TEXT NOT NULL);
 CREATE TABLE SEPET (
-  SIRANO INTEGER PRIMARY KEY, CARINO INTEGER NOT NULL REFERENCES CARI, STOKNO INTEGER NOT NULL REFERENCES STOK,
+  SIRANO INTEGER PRIMARY KEY AUTOINCREMENT, CARINO INTEGER NOT NULL REFERENCES CARI, STOKNO INTEGER NOT NULL REFERENCES STOK,
   MIKTAR REAL NOT NULL, BIRIMFIYAT REAL NOT NULL, INDIRIMORANI1 REAL NOT NULL, INDIRIMORANI2 REAL NOT NULL,
   INDIRIMORANI3 REAL NOT NULL, INDIRIMORANI4 REAL NOT NULL, KAMPANYALI INTEGER NOT NULL,
   NETBIRIMFIYAT REAL NOT NULL, TUTAR REAL NOT NULL, INDIRIMTUTAR REAL NOT NULL, NETTUTAR REAL NOT NULL,
@@ -112,6 +116,36 @@ void createSchema(Connection &db)
 {
     db.execScript(kSchema);
     db.execScript(kSearchIndex);
+}
+
+// A basket line number names one line for good: a client holding an old grid must never reach a
+// line added after a delete. Files made before the numbers were kept apart get the table rebuilt
+// with AUTOINCREMENT, its counter past every number handed out so far (deleted and ordered lines too).
+void keepLineNumbersApart(Connection &db)
+{
+    Statement check(db.handle(), "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'SEPET'");
+    if (!check.step() || check.columnString(0).contains(QStringLiteral("AUTOINCREMENT"), Qt::CaseInsensitive))
+        return;
+    std::string fresh(check.columnText(0));
+    check.reset();
+    const std::string key = "SIRANO INTEGER PRIMARY KEY";
+    const auto at = fresh.find(key);
+    if (at == std::string::npos)
+        throw DatabaseError("SEPET tablosunun SIRANO sütunu beklenen biçimde değil");
+    fresh.insert(at + key.size(), " AUTOINCREMENT");
+    fresh.replace(fresh.find("SEPET"), 5, "SEPET_YENI");
+    db.execScript("PRAGMA foreign_keys=OFF");
+    WriteTransaction t(db);
+    db.execScript(fresh);
+    db.execScript("INSERT INTO SEPET_YENI SELECT * FROM SEPET; DROP TABLE SEPET; "
+                  "ALTER TABLE SEPET_YENI RENAME TO SEPET;");
+    db.execScript("DELETE FROM sqlite_sequence WHERE name = 'SEPET'; "
+                  "INSERT INTO sqlite_sequence (name, seq) SELECT 'SEPET', MAX("
+                  "COALESCE((SELECT MAX(SIRANO) FROM SEPET), 0), "
+                  "COALESCE((SELECT MAX(SIRANO) FROM SEPETSILINEN), 0), "
+                  "COALESCE((SELECT MAX(SIRANO) FROM SIPARISSATIR), 0))");
+    t.commit();
+    db.execScript("PRAGMA foreign_keys=ON");
 }
 
 void addSearchIndex(Connection &db)

@@ -159,6 +159,26 @@ void bindVisibility(Statement &q, const UserRow &u)
     q.bind(1, u.aktif == 1 ? u.tipi : 0).bind(2, u.saticino).bind(3, u.carino);
 }
 
+// Bounds of what a caller may ask for; more is a mistake (or an attack), answered 400 with the reason.
+constexpr double kMostQuantity = 1000000;
+constexpr double kMostPrice = 1000000000;
+constexpr int kMostSearchText = 200;
+
+void requireRange(double value, double lowest, double highest, const char *what)
+{
+    if (!(value >= lowest && value <= highest))
+        throw CallError(QStringLiteral("%1 %2 ile %3 arasında olmalı")
+                            .arg(QString::fromUtf8(what), QString::number(lowest, 'f', 0),
+                                 QString::number(highest, 'f', 0))
+                            .toStdString());
+}
+
+void requireRates(const std::array<double, 4> &rates)
+{
+    for (double r : rates)
+        requireRange(r, 0, 100, "İndirim oranı");
+}
+
 json::array streamResult(const QByteArray &bytes)
 {
     json::array result;
@@ -500,6 +520,7 @@ struct ServerMethods::Context
 {
     Connection &db;
     const QString &autoRegisterUser;
+    Access &access;
 };
 
 namespace {
@@ -544,6 +565,9 @@ Answer BuyukGetir(Ctx &ctx, const CallArgs &a)
     TSonucBilgisi r;
     r.setBILGISAYARID(idsi);
     r.setVersion(version);
+    // The session now belongs to the computer's user (an inactive one cannot log in).
+    ctx.access.loggedIn = user && user->aktif == 1 ? user->sirano : 0;
+    ctx.access.loggedInComputer = idsi;
     if (user) {
         r.setVarmi(true);
         r.setSirano(user->sirano);
@@ -713,6 +737,9 @@ Answer StokAraGetir(Ctx &ctx, const CallArgs &a)
     const TSonucBilgisi s = a.session(1);
     const UserRow u = sessionUser(ctx.db, s);
     const CustomerRow c = customerOrDefault(ctx.db, s.CARINO());
+    if (a.text(0).size() > kMostSearchText)
+        throw CallError(
+            QStringLiteral("Arama metni en fazla %1 karakter olabilir").arg(kMostSearchText).toStdString());
     QStringList words = searchKey(a.text(0)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     while (words.size() > 8)
         words.removeLast();
@@ -814,6 +841,9 @@ Answer SepetEkle2(Ctx &ctx, const CallArgs &a)
     const double fiyat = a.number(7);
     const int k = a.integer(10);
     const std::array<double, 4> given{a.number(8), a.number(11), a.number(12), a.number(13)};
+    requireRange(miktar, -kMostQuantity, kMostQuantity, "Miktar");
+    requireRange(fiyat, 0, kMostPrice, "Fiyat");
+    requireRates(given);
     if (!(miktar > 0))
         return json::array{0};
     const std::optional<UserRow> u = findUser(ctx.db, s.Sirano());
@@ -846,6 +876,7 @@ Answer SepetEkle2(Ctx &ctx, const CallArgs &a)
     if (existing.step()) {
         const int sirano = existing.columnInt(0);
         l.miktar += existing.columnDouble(1);
+        requireRange(l.miktar, 0, kMostQuantity, "Satırın miktarı");
         l.compute();
         updateBasketLine(ctx.db, sirano, l, *u);
     } else {
@@ -876,6 +907,9 @@ Answer SepetGuncelle2(Ctx &ctx, const CallArgs &a)
     const double fiyat = a.number(7);
     const int sepetSirano = a.integer(10);
     const std::array<double, 4> given{a.number(8), a.number(11), a.number(12), a.number(13)};
+    requireRange(miktar, -kMostQuantity, kMostQuantity, "Miktar");
+    requireRange(fiyat, 0, kMostPrice, "Fiyat");
+    requireRates(given);
     if (!(miktar > 0))
         return json::array{0};
     const std::optional<UserRow> u = findUser(ctx.db, s.Sirano());
@@ -1036,8 +1070,8 @@ Answer OncekiSiparisler(Ctx &ctx, const CallArgs &a)
 
 Answer SiparisAyrintisi2(Ctx &ctx, const CallArgs &a)
 {
-    Statement q(ctx.db.handle(), std::string(kOrderLineSelect) +
-                                     "WHERE l.IDNO = ?2 AND (?1 = 0 OR l.CARINO = ?1) ORDER BY l.STOKHAR_NO");
+    Statement q(ctx.db.handle(),
+                std::string(kOrderLineSelect) + "WHERE l.IDNO = ?2 AND l.CARINO = ?1 ORDER BY l.STOKHAR_NO");
     q.bind(1, a.integer(0)).bind(2, a.integer(1));
     return tableResult(q, kOrderLineColumns);
 }
@@ -1142,6 +1176,7 @@ Answer BakiyeDuzenle(Ctx &ctx, const CallArgs &a)
 Answer BakiyeDegistir(Ctx &ctx, const CallArgs &a)
 {
     const double yeni = a.number(5);
+    requireRange(yeni, -kMostQuantity, kMostQuantity, "Bakiye");
     if (!(yeni > 0))
         return json::array{0};
     const auto actor = balanceActor(ctx.db, a.session(0));
@@ -1163,6 +1198,8 @@ Answer BakiyeFiyatDegistir(Ctx &ctx, const CallArgs &a)
 {
     const double fiyat = a.number(7);
     const double ind = a.number(8);
+    requireRange(fiyat, 0, kMostPrice, "Fiyat");
+    requireRange(ind, 0, 100, "İndirim oranı");
     const auto actor = balanceActor(ctx.db, a.session(0));
     if (!actor || actor->first.tipi != 2 || !(fiyat > 0) || ind < 0 || ind > 100)
         return json::array{0};
@@ -1274,7 +1311,7 @@ Answer FaturaGetir(Ctx &ctx, const CallArgs &a)
         "c.CARIKOD, 1, e.CARINO, 'TL', s.URETICIKODU, s.DPKOD, s.DIGERADI, s.PKOD, e.EVRAK, e.IDNO "
         "FROM FATURASATIR f JOIN EKSTRE e ON e.IDNO = f.IDNO JOIN STOK s ON s.STOKNO = f.STOKNO "
         "JOIN CARI c ON c.CARINO = e.CARINO LEFT JOIN SATICI sa ON sa.SATICINO = e.SATICINO "
-        "LEFT JOIN SIPARIS o ON o.IDNO = f.SIPARISIDNO WHERE f.IDNO = ?2 AND (?1 = 0 OR e.CARINO = ?1) "
+        "LEFT JOIN SIPARIS o ON o.IDNO = f.SIPARISIDNO WHERE f.IDNO = ?2 AND e.CARINO = ?1 "
         "ORDER BY f.NO");
     q.bind(1, a.integer(0)).bind(2, a.integer(1));
     return tableResult(q, columns);
@@ -1580,58 +1617,64 @@ Answer EchoString(Ctx &, const CallArgs &a)
 struct Method
 {
     const char *kinds;
+    // What each parameter names, checked against the session's user before the method runs:
+    // o a session record (its user must be the session's, its account one the user may act for),
+    // c an account the user may act for, z the same or 0, u the user's own number, t the user's type,
+    // k the session's computer ID, r an order, f a statement document, p a virtual-POS payment,
+    // l a basket line, b an order line of an account the user may act for; - nothing.
+    const char *rules;
     Handler handler;
 };
 
 const std::map<std::string, Method> &methods()
 {
     static const std::map<std::string, Method> table = {
-        {"BuyukGetir", {"S", BuyukGetir}},
-        {"MobilCariBilgisiGetir", {"IS", MobilCariBilgisiGetir}},
-        {"CariAra", {"OS", CariAra}},
-        {"SepetSayisi", {"O", SepetSayisi}},
-        {"TusSonuclariVer", {"O", TusSonuclariVer}},
-        {"CariSepetVer", {"OI", CariSepetVer}},
-        {"CariVadeGunGecmismiBul", {"I", CariVadeGunGecmismiBul}},
-        {"StokAraGetir", {"SO", StokAraGetir}},
-        {"YenilerVer2", {"I", YenilerVer2}},
-        {"KampanyaliVer2", {"II", KampanyaliVer2}},
-        {"ResimVer5", {"I", ResimVer5}},
-        {"TumSiparislerVer", {"II", TumSiparislerVer}},
-        {"SepetVer2", {"I", SepetVer2}},
-        {"SepetEkle2", {"OIISSDDDDIIDDD", SepetEkle2}},
-        {"SepetGuncelle2", {"OIISSDDDDIIDDD", SepetGuncelle2}},
-        {"SepetSatirSil", {"OIS", SepetSatirSil}},
-        {"SepetHepsiniSil", {"O", SepetHepsiniSil}},
-        {"SepetSecimGuncelle", {"II", SepetSecimGuncelle}},
-        {"SiparisKaydet", {"OIIISII", SiparisKaydet}},
-        {"OncekiSiparisler", {"I", OncekiSiparisler}},
-        {"SiparisAyrintisi2", {"II", SiparisAyrintisi2}},
-        {"SiparisAytintisiDip", {"II", SiparisAytintisiDip}},
-        {"BakiyelerVer2", {"I", BakiyelerVer2}},
-        {"BakiyeDuzenle", {"OIIIDDS", BakiyeDuzenle}},
-        {"BakiyeDegistir", {"OIIIDDS", BakiyeDegistir}},
-        {"BakiyeFiyatDegistir", {"OIIIDDSDD", BakiyeFiyatDegistir}},
-        {"CariEkstreVer", {"I", CariEkstreVer}},
-        {"FaturaGetir", {"II", FaturaGetir}},
-        {"FaturaAltGetir", {"I", FaturaAltGetir}},
-        {"Tahsilat", {"I", Tahsilat}},
-        {"SanalposSiranoVer", {"I", SanalposSiranoVer}},
-        {"SAnalPosPdfVer", {"I", SAnalPosPdfVer}},
-        {"RaporGetir", {"IIIISDD", RaporGetir}},
-        {"RaporAlinanSiparisler", {"ODD", RaporAlinanSiparisler}},
-        {"RaporEnCokSatilanStoklar", {"ODD", RaporEnCokSatilanStoklar}},
-        {"AcilisEkranlarVer2", {"", AcilisEkranlarVer2}},
-        {"AcilisReklamAdet", {"", AcilisReklamAdet}},
-        {"AcilisREklamVer", {"I", AcilisREklamVer}},
-        {"BalonGetir", {"O", BalonGetir}},
-        {"KayanYaziGetir", {"", KayanYaziGetir}},
-        {"BannerResimVer", {"", BannerResimVer}},
-        {"BannerResimVer2", {"", BannerResimVer2}},
-        {"BannerResimVer3", {"", BannerResimVer3}},
-        {"MailGonserCari", {"SSSSSSSSSSSSSSSS", MailGonserCari}},
-        {"MailGonserCariNormal", {"SSSSSSSSSSSSSSSSS", MailGonserCariNormal}},
-        {"EchoString", {"S", EchoString}},
+        {"BuyukGetir", {"S", "-", BuyukGetir}},
+        {"MobilCariBilgisiGetir", {"IS", "-k", MobilCariBilgisiGetir}},
+        {"CariAra", {"OS", "o-", CariAra}},
+        {"SepetSayisi", {"O", "o", SepetSayisi}},
+        {"TusSonuclariVer", {"O", "o", TusSonuclariVer}},
+        {"CariSepetVer", {"OI", "o-", CariSepetVer}},
+        {"CariVadeGunGecmismiBul", {"I", "c", CariVadeGunGecmismiBul}},
+        {"StokAraGetir", {"SO", "-o", StokAraGetir}},
+        {"YenilerVer2", {"I", "c", YenilerVer2}},
+        {"KampanyaliVer2", {"II", "ct", KampanyaliVer2}},
+        {"ResimVer5", {"I", "-", ResimVer5}},
+        {"TumSiparislerVer", {"II", "c-", TumSiparislerVer}},
+        {"SepetVer2", {"I", "c", SepetVer2}},
+        {"SepetEkle2", {"OIISSDDDDIIDDD", "oc------------", SepetEkle2}},
+        {"SepetGuncelle2", {"OIISSDDDDIIDDD", "oc--------l---", SepetGuncelle2}},
+        {"SepetSatirSil", {"OIS", "o--", SepetSatirSil}},
+        {"SepetHepsiniSil", {"O", "o", SepetHepsiniSil}},
+        {"SepetSecimGuncelle", {"II", "l-", SepetSecimGuncelle}},
+        {"SiparisKaydet", {"OIIISII", "oc-----", SiparisKaydet}},
+        {"OncekiSiparisler", {"I", "c", OncekiSiparisler}},
+        {"SiparisAyrintisi2", {"II", "cr", SiparisAyrintisi2}},
+        {"SiparisAytintisiDip", {"II", "zr", SiparisAytintisiDip}},
+        {"BakiyelerVer2", {"I", "c", BakiyelerVer2}},
+        {"BakiyeDuzenle", {"OIIIDDS", "o--b---", BakiyeDuzenle}},
+        {"BakiyeDegistir", {"OIIIDDS", "o--b---", BakiyeDegistir}},
+        {"BakiyeFiyatDegistir", {"OIIIDDSDD", "o--b-----", BakiyeFiyatDegistir}},
+        {"CariEkstreVer", {"I", "c", CariEkstreVer}},
+        {"FaturaGetir", {"II", "cf", FaturaGetir}},
+        {"FaturaAltGetir", {"I", "f", FaturaAltGetir}},
+        {"Tahsilat", {"I", "f", Tahsilat}},
+        {"SanalposSiranoVer", {"I", "f", SanalposSiranoVer}},
+        {"SAnalPosPdfVer", {"I", "p", SAnalPosPdfVer}},
+        {"RaporGetir", {"IIIISDD", "--uz---", RaporGetir}},
+        {"RaporAlinanSiparisler", {"ODD", "o--", RaporAlinanSiparisler}},
+        {"RaporEnCokSatilanStoklar", {"ODD", "o--", RaporEnCokSatilanStoklar}},
+        {"AcilisEkranlarVer2", {"", "", AcilisEkranlarVer2}},
+        {"AcilisReklamAdet", {"", "", AcilisReklamAdet}},
+        {"AcilisREklamVer", {"I", "-", AcilisREklamVer}},
+        {"BalonGetir", {"O", "o", BalonGetir}},
+        {"KayanYaziGetir", {"", "", KayanYaziGetir}},
+        {"BannerResimVer", {"", "", BannerResimVer}},
+        {"BannerResimVer2", {"", "", BannerResimVer2}},
+        {"BannerResimVer3", {"", "", BannerResimVer3}},
+        {"MailGonserCari", {"SSSSSSSSSSSSSSSS", "----------------", MailGonserCari}},
+        {"MailGonserCariNormal", {"SSSSSSSSSSSSSSSST", "-----------------", MailGonserCariNormal}},
+        {"EchoString", {"S", "-", EchoString}},
     };
     return table;
 }
@@ -1645,19 +1688,114 @@ bool ServerMethods::has(const std::string &method) const
     return methods().count(method) > 0;
 }
 
-std::string ServerMethods::call(const std::string &method, const json::array &parameters)
+namespace {
+
+// The account a numbered row belongs to, or nothing when there is no such row.
+std::optional<int> accountOf(Connection &db, char rule, int number)
+{
+    const char *sql = nullptr;
+    switch (rule) {
+    case 'r':
+        sql = "SELECT CARINO FROM SIPARIS WHERE IDNO = ?";
+        break;
+    case 'f':
+        sql = "SELECT CARINO FROM EKSTRE WHERE IDNO = ?";
+        break;
+    case 'p':
+        sql = "SELECT e.CARINO FROM SANALPOS p JOIN EKSTRE e ON e.IDNO = p.IDNO WHERE p.SIRANO = ?";
+        break;
+    case 'l':
+        sql = "SELECT CARINO FROM SEPET WHERE SIRANO = ?";
+        break;
+    default:
+        sql = "SELECT CARINO FROM SIPARISSATIR WHERE STOKHAR_NO = ?";
+        break;
+    }
+    Statement q(db.handle(), sql);
+    q.bind(1, number);
+    if (!q.step())
+        return std::nullopt;
+    return q.columnInt(0);
+}
+
+// Refuses the call unless the session's user may make it with these parameters. The records a client
+// sends say who it claims to be; only the login of the session says who it is.
+void authorize(Connection &db, const std::string &method, const char *rules, const CallArgs &a,
+               const Access &access)
+{
+    if (method == "BuyukGetir")
+        return;
+    if (access.user == 0)
+        throw Forbidden(method + ": önce giriş yapılmalı (oturumda giriş yok)");
+    const std::optional<UserRow> u = findUser(db, access.user);
+    if (!u || u->aktif != 1)
+        throw Forbidden(method + ": oturumun kullanıcısı artık etkin değil");
+    auto refuse = [&](std::size_t i, const char *what) {
+        throw Forbidden(method + ": " + std::to_string(i + 1) + ". parametre: " + what);
+    };
+    auto mayActForAccount = [&](int carino) {
+        const std::optional<CustomerRow> c = findCustomer(db, carino);
+        return c && mayActFor(*u, *c);
+    };
+    for (std::size_t i = 0; rules[i]; ++i) {
+        switch (rules[i]) {
+        case 'o': {
+            const TSonucBilgisi s = a.session(i);
+            if (s.Sirano() != u->sirano)
+                refuse(i, "oturumun kullanıcısı değil");
+            if (s.CARINO() != 0 && !mayActForAccount(s.CARINO()))
+                refuse(i, "bu cari için yetki yok");
+            break;
+        }
+        case 'c':
+            if (!mayActForAccount(a.integer(i)))
+                refuse(i, "bu cari için yetki yok");
+            break;
+        case 'z':
+            if (a.integer(i) != 0 && !mayActForAccount(a.integer(i)))
+                refuse(i, "bu cari için yetki yok");
+            break;
+        case 'u':
+            if (a.integer(i) != u->sirano)
+                refuse(i, "oturumun kullanıcısı değil");
+            break;
+        case 't':
+            if (a.integer(i) != u->tipi)
+                refuse(i, "oturumun kullanıcı tipi değil");
+            break;
+        case 'k':
+            if (a.text(i) != access.computerId)
+                refuse(i, "oturumun bilgisayarı değil");
+            break;
+        case 'r':
+        case 'f':
+        case 'p':
+        case 'l':
+        case 'b':
+            if (const std::optional<int> carino = accountOf(db, rules[i], a.integer(i)))
+                if (!mayActForAccount(*carino))
+                    refuse(i, "bu cari için yetki yok");
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+std::string ServerMethods::call(const std::string &method, const json::array &parameters, Access &access)
 {
     const auto it = methods().find(method);
     if (it == methods().end())
         throw CallError("TServerMethods1." + method + " diye bir metot yok");
     const CallArgs args(method, parameters, it->second.kinds);
     auto lease = m_pool.acquire();
-    Context ctx{*lease, m_autoRegisterUser};
-    try {
-        return it->second.handler(ctx, args).body();
-    } catch (const DatabaseError &e) {
-        throw CallError(method + ": " + e.what());
-    }
+    if (access.enforce)
+        authorize(*lease, method, it->second.rules, args, access);
+    Context ctx{*lease, m_autoRegisterUser, access};
+    // A database fault is the server's own: it goes to the log, the caller hears a plain message.
+    return it->second.handler(ctx, args).body();
 }
 
 } // namespace appserver

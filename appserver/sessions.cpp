@@ -37,18 +37,30 @@ std::string trimmed(const std::string &s)
 
 } // namespace
 
-SessionStore::SessionStore(std::chrono::milliseconds timeout, Clock clock)
+SessionStore::SessionStore(std::chrono::milliseconds timeout, Clock clock, std::size_t most)
     : m_timeout(timeout)
+    , m_most(most)
     , m_clock(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); }))
     , m_lastSweep(m_clock())
 {}
 
-std::string SessionStore::open()
+std::optional<std::string> SessionStore::open()
 {
     std::string id = randomId();
     std::lock_guard lock(m_mutex);
     const auto t = now();
     dropExpired(t);
+    if (m_sessions.size() >= m_most) {
+        // Full: sessions that never logged in and have not been used for a minute make room.
+        for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+            const auto lastUse = it->second.expires - m_timeout;
+            const bool stale = t >= it->second.expires ||
+                               (it->second.login.user == 0 && t - lastUse >= std::chrono::minutes(1));
+            it = stale ? m_sessions.erase(it) : std::next(it);
+        }
+        if (m_sessions.size() >= m_most)
+            return std::nullopt;
+    }
     while (m_sessions.count(id))
         id = randomId();
     m_sessions.emplace(id, Session{t + m_timeout, {}});

@@ -26,10 +26,12 @@ public:
         QString computerId;
     };
 
-    SessionStore(std::chrono::milliseconds timeout, Clock clock);
+    // At most `most` sessions live at once: a stream of one-call clients cannot fill the memory.
+    SessionStore(std::chrono::milliseconds timeout, Clock clock, std::size_t most = 100000);
 
-    // A new live session; its id.
-    std::string open();
+    // A new live session's id; nothing when the store is full even after dropping the sessions
+    // without a login that have been idle for a minute.
+    std::optional<std::string> open();
     // Renews a live session and tells who is logged in there; nothing when the id is unknown or
     // expired (an expired one is dropped).
     std::optional<Login> renew(const std::string &id);
@@ -54,6 +56,7 @@ private:
     void dropExpired(std::chrono::steady_clock::time_point now);
 
     const std::chrono::milliseconds m_timeout;
+    const std::size_t m_most;
     const Clock m_clock;
     mutable std::mutex m_mutex;
     std::unordered_map<std::string, Session> m_sessions;

@@ -229,6 +229,10 @@ std::string Answer::body() const
 }
 
 namespace {
+// Strings a caller may send: names, codes, addresses; a mail's message may be longer.
+constexpr std::size_t kMostText = 4096;
+constexpr std::size_t kMostLongText = 16384;
+
 const char *kindName(char kind)
 {
     switch (kind) {
@@ -237,6 +241,7 @@ const char *kindName(char kind)
     case 'D':
         return "Double";
     case 'S':
+    case 'T':
         return "string";
     default:
         return "TSonucBilgisi";
@@ -266,6 +271,7 @@ bool fits(const json::value &v, char kind)
     case 'D':
         return v.is_number() && std::isfinite(v.to_number<double>());
     case 'S':
+    case 'T':
         return v.is_string();
     default:
         return v.is_null() || v.is_object();
@@ -284,6 +290,10 @@ CallArgs::CallArgs(const std::string &method, const json::array &values, const c
         if (!fits(values[i], kinds[i]))
             throw CallError(method + ": " + std::to_string(i + 1) + ". parametre " + kindName(kinds[i]) +
                             " olmalı");
+        const std::size_t most = kinds[i] == 'T' ? kMostLongText : kMostText;
+        if ((kinds[i] == 'S' || kinds[i] == 'T') && values[i].as_string().size() > most)
+            throw CallError(method + ": " + std::to_string(i + 1) + ". parametre en fazla " +
+                            std::to_string(most) + " bayt olabilir");
         if (kinds[i] == 'O' && values[i].is_object())
             unmarshalSession(values[i]); // checks the shape before anything runs
     }

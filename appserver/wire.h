@@ -23,6 +23,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A call the session's user may not make (or a call outside a logged-in session); answered 403.
+class Forbidden : public CallError
+{
+public:
+    using CallError::CallError;
+};
+
 // A result that cannot be written as JSON. Like DataSnap, the server answers 500 with the text as a
 // bare JSON string.
 class ConversionError : public std::runtime_error
@@ -84,7 +91,8 @@ boost::json::array streamJson(const QByteArray &bytes);
 QString hexText(const QByteArray &bytes);
 
 // The input parameters of one call, checked against the method's declaration.
-// Kinds: 'I' Integer, 'D' Double, 'S' string, 'O' TSonucBilgisi (object or null).
+// Kinds: 'I' Integer, 'D' Double, 'S' string (up to 4 KiB), 'T' long string (16 KiB),
+// 'O' TSonucBilgisi (object or null).
 class CallArgs
 {
 public:

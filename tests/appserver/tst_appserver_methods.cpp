@@ -1,5 +1,7 @@
 // The reference server through the client's own proxy, as the program talks to it.
 
+#include "appserver/appserver.h"
+#include "appserver/database.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/system/exception.h"
 #include "server/proxim.h"
@@ -46,6 +48,8 @@ private slots:
     void login();
     void addShowsTheLineInTheBasket();
     void changeAndDeleteALine();
+    void aLineNumberIsNeverHandedOutTwice();
+    void anOlderDatabaseStopsReusingLineNumbers();
     void orderTakesTheTickedLines();
     void orderWithoutTickedLinesIsRefused();
     void statementRowsSumToTheBalance_data();
@@ -242,6 +246,96 @@ void tst_AppServerMethods::changeAndDeleteALine()
         m_server->query(QStringLiteral("SELECT ACIKLAMA FROM SEPETSILINEN WHERE SIRANO = ?"), {sirano});
     QCOMPARE(note.size(), 1);
     QCOMPARE(note.first().first().toString(), QStringLiteral("ABC-1 - silindi"));
+}
+
+// A client with an old grid names lines by number; a number must never come to mean another line,
+// least of all another dealer's.
+void tst_AppServerMethods::aLineNumberIsNeverHandedOutTwice()
+{
+    const TSonucBilgisi bayi = login(QStringLiteral("DEMO-BAYI"));
+    const TSonucBilgisi other = login(QStringLiteral("DEMO-BAYI2"));
+    emptyBasket(bayi);
+    emptyBasket(other);
+    auto c = connect();
+    TServerMethods1Client proxy(*c);
+    QCOMPARE(proxy.SepetEkle2(bayi, bayi.CARINO(), 1201, QString(), QString(), 1, 18, 0, 0, bayi.Sirano(), 0,
+                              0, 0, 0),
+             1);
+    const int deleted = cell(proxy.SepetVer2(bayi.CARINO()), 0, "SIRANO").toInt();
+    QCOMPARE(proxy.SepetSatirSil(bayi, deleted, QStringLiteral("silindi")), 1);
+    QCOMPARE(proxy.SepetEkle2(other, other.CARINO(), 1202, QString(), QString(), 1, 18, 0, 0, other.Sirano(),
+                              0, 0, 0, 0),
+             1);
+    const int next = cell(proxy.SepetVer2(other.CARINO()), 0, "SIRANO").toInt();
+    QVERIFY2(next > deleted, "the deleted line's number was handed out again");
+
+    // The stale number reaches nothing: the other dealer's line keeps its mark.
+    proxy.SepetSecimGuncelle(deleted, 1);
+    QCOMPARE(cell(proxy.SepetVer2(other.CARINO()), 0, "SEC").toInt(), 0);
+    emptyBasket(other);
+}
+
+void tst_AppServerMethods::anOlderDatabaseStopsReusingLineNumbers()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.sqlite"));
+    {
+        appserver::ServerOptions options;
+        options.databasePath = path;
+        options.port = 0;
+        options.stockCount = 200;
+        options.log = [](const QString &) {};
+        appserver::AppServer server(options);
+        QVERIFY(server.start());
+        server.stop();
+    }
+    // The basket table as files made before kept it: numbers without AUTOINCREMENT, one line that
+    // went into an order with number 900 and one deleted with 950.
+    {
+        appserver::Connection db(path, false);
+        db.execScript(
+            "PRAGMA foreign_keys=OFF; BEGIN;"
+            "CREATE TABLE SEPET_ESKI AS SELECT * FROM SEPET WHERE 0;"
+            "DROP TABLE SEPET;"
+            "CREATE TABLE SEPET (SIRANO INTEGER PRIMARY KEY, CARINO INTEGER NOT NULL REFERENCES CARI, "
+            "STOKNO INTEGER NOT NULL REFERENCES STOK, MIKTAR REAL NOT NULL, BIRIMFIYAT REAL NOT NULL, "
+            "INDIRIMORANI1 REAL NOT NULL, INDIRIMORANI2 REAL NOT NULL, INDIRIMORANI3 REAL NOT NULL, "
+            "INDIRIMORANI4 REAL NOT NULL, KAMPANYALI INTEGER NOT NULL, NETBIRIMFIYAT REAL NOT NULL, "
+            "TUTAR REAL NOT NULL, INDIRIMTUTAR REAL NOT NULL, NETTUTAR REAL NOT NULL, KDV REAL NOT NULL, "
+            "VERGITUTARI REAL NOT NULL, INDIRIMYAZI TEXT NOT NULL, SEC INTEGER NOT NULL DEFAULT 0, "
+            "TARIH TEXT NOT NULL, SAAT TEXT NOT NULL, VERENIDNO INTEGER NOT NULL, VEREN TEXT NOT NULL, "
+            "ACIKLAMA TEXT, UNIQUE (CARINO, STOKNO));"
+            "DROP TABLE SEPET_ESKI;"
+            "DELETE FROM sqlite_sequence WHERE name = 'SEPET';"
+            "INSERT INTO SEPET VALUES (7, 101, 1005, 2, 10, 0, 0, 0, 0, 0, 10, 20, 0, 20, 18, 3.6, '', 1, "
+            "'2026-01-02', '10:00:00', 1, 'BAYI', NULL);"
+            "UPDATE SIPARISSATIR SET SIRANO = 900 WHERE STOKHAR_NO = (SELECT MAX(STOKHAR_NO) FROM "
+            "SIPARISSATIR);"
+            "INSERT INTO SEPETSILINEN (CARINO, SIRANO, TARIH) VALUES (101, 950, '2026-01-02');"
+            "COMMIT;");
+    }
+    appserver::ServerOptions options;
+    options.databasePath = path;
+    options.port = 0;
+    options.log = [](const QString &) {};
+    appserver::AppServer server(options);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    // The line of the older file is still there, with its number and its mark.
+    QCOMPARE(server.query(QStringLiteral("SELECT SIRANO, STOKNO, SEC FROM SEPET")),
+             (QList<QVariantList>{{qlonglong(7), qlonglong(1005), qlonglong(1)}}));
+    TSQLConnection connection;
+    connection.setHostName(QStringLiteral("127.0.0.1"));
+    connection.setPort(server.port());
+    connection.Open();
+    TServerMethods1Client proxy(connection);
+    const std::optional<TSonucBilgisi> bayi = proxy.BuyukGetir(QStringLiteral("DEMO-BAYI"));
+    QVERIFY(bayi.has_value());
+    QCOMPARE(proxy.SepetEkle2(*bayi, bayi->CARINO(), 1006, QString(), QString(), 1, 18, 0, 0, bayi->Sirano(),
+                              0, 0, 0, 0),
+             1);
+    const auto added = server.query(QStringLiteral("SELECT SIRANO FROM SEPET WHERE STOKNO = 1006"));
+    QCOMPARE(added.size(), 1);
+    QVERIFY2(added.first().first().toInt() > 950, "a number handed out before came back");
 }
 
 void tst_AppServerMethods::orderTakesTheTickedLines()

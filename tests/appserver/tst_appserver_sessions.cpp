@@ -61,6 +61,7 @@ private slots:
     void everyAnswerCarriesItsSession();
     void aRequestWithoutASessionOpensOne();
     void aKnownSessionIsKeptAndRenewed();
+    void sessionsAreBounded();
     void anUnknownSessionIsRefusedBeforeTheMethodRuns_data();
     void anUnknownSessionIsRefusedBeforeTheMethodRuns();
     void credentialsOpenASession_data();
@@ -125,9 +126,9 @@ void tst_AppServerSessions::everyAnswerCarriesItsSession_data()
     QTest::newRow("method") << QByteArray("POST")
                             << QByteArray("/datasnap/rest/TServerMethods1/%22SepetVer2%22")
                             << QByteArray(R"({"_parameters":[101]})") << 200;
-    QTest::newRow("method's error") << QByteArray("POST")
-                                    << QByteArray("/datasnap/rest/TServerMethods1/%22SepetVer2%22")
-                                    << QByteArray(R"({"_parameters":[]})") << 500;
+    QTest::newRow("caller's mistake")
+        << QByteArray("POST") << QByteArray("/datasnap/rest/TServerMethods1/%22SepetVer2%22")
+        << QByteArray(R"({"_parameters":[]})") << 400;
     QTest::newRow("unknown method") << QByteArray("POST")
                                     << QByteArray("/datasnap/rest/TServerMethods1/%22Yok%22")
                                     << QByteArray(R"({"_parameters":[]})") << 404;
@@ -171,6 +172,39 @@ void tst_AppServerSessions::aRequestWithoutASessionOpensOne()
     QCOMPARE(m_server->sessionCount(), before + 3);
     for (const QString &id : ids)
         QVERIFY2(id.size() >= 30, qPrintable(id)); // long enough not to be guessed
+}
+
+// One-call clients open a session each; they cannot fill the memory. When the store is full, sessions
+// without a login idle for a minute make room; logged-in ones stay.
+void tst_AppServerSessions::sessionsAreBounded()
+{
+    appserver::ServerOptions options;
+    options.sessionTimeoutSeconds = 1200;
+    options.mostSessions = 3;
+    options.clock = [this] {
+        return std::chrono::steady_clock::time_point(std::chrono::seconds(m_now.load()));
+    };
+    const auto server = startServer(options);
+    httplib::Client client("127.0.0.1", server->port());
+    auto open = [&](const std::string &method, const std::string &body) {
+        return post(client, method, body);
+    };
+    const auto login = open("BuyukGetir", R"({"_parameters":["DEMO-BAYI"]})");
+    QVERIFY(login);
+    QCOMPARE(login->status, 200);
+    const QString bound = pragmaOf(login).id;
+    QCOMPARE(open("EchoString", R"({"_parameters":["a"]})")->status, 200);
+    QCOMPARE(open("EchoString", R"({"_parameters":["b"]})")->status, 200);
+    const auto full = open("EchoString", R"({"_parameters":["c"]})");
+    QCOMPARE(full->status, 503);
+    QVERIFY(pragmaOf(full).id.isEmpty());
+    QVERIFY(json::parse(full->body).at("error").is_string());
+
+    m_now += 61;
+    QCOMPARE(open("EchoString", R"({"_parameters":["d"]})")->status, 200);
+    const auto stillThere = post(client, "EchoString", R"({"_parameters":["e"]})", withSession(bound));
+    QCOMPARE(stillThere->status, 200);
+    QCOMPARE(pragmaOf(stillThere).id, bound);
 }
 
 void tst_AppServerSessions::aKnownSessionIsKeptAndRenewed()

@@ -74,30 +74,30 @@ void tst_AppServerWire::badRequestsGetAnError_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("too few parameters") << QByteArray("SepetVer2") << QByteArray(R"({"_parameters":[]})")
-                                        << 500 << "SepetVer2: 1 parametre bekleniyordu, 0 geldi";
+                                        << 400 << "SepetVer2: 1 parametre bekleniyordu, 0 geldi";
     QTest::newRow("too many parameters")
-        << QByteArray("SepetSecimGuncelle") << QByteArray(R"({"_parameters":[1,1,1]})") << 500
+        << QByteArray("SepetSecimGuncelle") << QByteArray(R"({"_parameters":[1,1,1]})") << 400
         << "SepetSecimGuncelle: 2 parametre bekleniyordu, 3 geldi";
     QTest::newRow("text for an integer")
-        << QByteArray("SepetVer2") << QByteArray(R"({"_parameters":["101"]})") << 500
+        << QByteArray("SepetVer2") << QByteArray(R"({"_parameters":["101"]})") << 400
         << "SepetVer2: 1. parametre Integer olmalı";
     QTest::newRow("fraction for an integer")
-        << QByteArray("SepetVer2") << QByteArray(R"({"_parameters":[1.5]})") << 500
+        << QByteArray("SepetVer2") << QByteArray(R"({"_parameters":[1.5]})") << 400
         << "SepetVer2: 1. parametre Integer olmalı";
     QTest::newRow("number for a string") << QByteArray("BuyukGetir") << QByteArray(R"({"_parameters":[42]})")
-                                         << 500 << "BuyukGetir: 1. parametre string olmalı";
+                                         << 400 << "BuyukGetir: 1. parametre string olmalı";
     QTest::newRow("integer for a session")
-        << QByteArray("SepetSayisi") << QByteArray(R"({"_parameters":[7]})") << 500
+        << QByteArray("SepetSayisi") << QByteArray(R"({"_parameters":[7]})") << 400
         << "SepetSayisi: 1. parametre TSonucBilgisi olmalı";
     QTest::newRow("object of another class")
         << QByteArray("SepetSayisi")
-        << QByteArray(R"({"_parameters":[{"type":"baglantiu.TTusSonuclari","id":1,"fields":{}}]})") << 500
+        << QByteArray(R"({"_parameters":[{"type":"baglantiu.TTusSonuclari","id":1,"fields":{}}]})") << 400
         << "TSonucBilgisi";
     QTest::newRow("session of nobody")
         << QByteArray("SepetSayisi")
         << QByteArray(
                R"({"_parameters":[{"type":"baglantiu.TSonucBilgisi","id":1,"fields":{"FSirano":999}}]})")
-        << 500 << "Oturumun kullanıcısı tanınmıyor";
+        << 400 << "Oturumun kullanıcısı tanınmıyor";
     QTest::newRow("unknown method") << QByteArray("SilHepsini") << QByteArray(R"({"_parameters":[]})") << 404
                                     << "TServerMethods1.SilHepsini diye bir metot yok";
     QTest::newRow("not json") << QByteArray("SepetVer2") << QByteArray("{\"_parameters\":[101") << 400
