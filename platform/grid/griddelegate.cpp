@@ -121,6 +121,9 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         QPixmap icon = item ? item->icon : (raw.isValid() ? column->otherIcon() : column->nullIcon());
         if (!icon.isNull()) {
             QSize size = icon.deviceIndependentSize().toSize();
+            // A row one line high shows the picture smaller rather than cut.
+            if (size.height() > inner.height() && inner.height() > 0)
+                size = size.scaled(size.width(), inner.height(), Qt::KeepAspectRatio);
             QString text = column->showDescriptions() && item ? item->description : QString();
             if (!text.isEmpty()) {
                 const QRect iconRect(inner.left(), inner.top() + (inner.height() - size.height()) / 2,

@@ -7,6 +7,7 @@
 #include "platform/system/formatfloat.h"
 
 #include <QLocale>
+#include <QVector>
 
 void FormatAyarla(TClientDataSet *dataSet)
 {
@@ -26,9 +27,17 @@ bool OrantiliGenislik(GridView *view, int gridWidth)
         weights += column->Tag();
     if (weights == 0)
         return false;
-    const int unit = int(double(gridWidth - WidthReserve) / weights);
-    for (GridColumn *column : visible)
-        column->setWidth(column->Tag() * unit);
+    // Each column gets weight × unit, but never less than its floor (a header on two lines, every
+    // amount whole); the columns held at their floor leave the rest to the others.
+    QVector<double> tags;
+    QVector<int> floors;
+    for (GridColumn *column : visible) {
+        tags << column->Tag();
+        floors << view->columnFloor(column);
+    }
+    const QVector<int> widths = GridView::shareWidth(tags, floors, gridWidth - WidthReserve, true);
+    for (int i = 0; i < visible.size(); ++i)
+        visible[i]->setWidth(widths[i]);
     return true;
 }
 
@@ -69,7 +78,8 @@ void StokEnIyile(GridView *view, int windowWidth, const StokDuzeni &duzen)
     }
     if (duzen.fiyatBilgisi)
         duzen.fiyatBilgisi->setVisible(!wide);
-    view->setRowHeight(wide ? 60 : 100);
+    // Rows follow their content; the combined price column asks for its lines while shown.
+    view->setAutoRowHeight(true);
     OrantiliGenislik(view, view->width());
     if (!wide) {
         for (GridColumn *column : duzen.oemKolonlari) {
@@ -78,7 +88,6 @@ void StokEnIyile(GridView *view, int windowWidth, const StokDuzeni &duzen)
         }
         if (duzen.fiyatBilgisi)
             duzen.fiyatBilgisi->setWidth(150);
-        view->setRowHeight(100);
     }
     view->EndUpdate();
 }
@@ -123,7 +132,7 @@ void applyCatalogueLook(GridView *view)
     style.cellFont = cell;
     view->setGridStyle(style);
     view->setHeaderHeight(40);
-    view->setRowHeight(60);
+    view->setAutoRowHeight(true);
     view->setReadOnly(true);
     view->setIncrementalSearch(true);
     view->setFocusFollowsMouse(true);
