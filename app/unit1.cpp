@@ -176,8 +176,15 @@ QFrame *TForm1::buildHeader()
         // Long names are cut, they never widen the window.
         (*def.value)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         (*def.value)->setMinimumWidth(50);
+        // The salesperson's line is long (name, phone, e-mail): it wraps rather than lose its end.
+        if (def.value == &saticilbl)
+            (*def.value)->setWordWrap(true);
+        m_headerTexts << caption << *def.value;
         grid->addWidget(caption, r, 0, Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(*def.value, r, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        if (def.value == &saticilbl)
+            grid->addWidget(*def.value, r, 1);
+        else
+            grid->addWidget(*def.value, r, 1, Qt::AlignLeft | Qt::AlignVCenter);
         ++r;
     }
     grid->setColumnStretch(1, 1);
@@ -566,6 +573,35 @@ bool TForm1::FormCloseQuery()
         ProgramiSonlandir();
     // Only a test's process-end handler comes back here: the window stays either way.
     return false;
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    setCompact(height() < 900);
+}
+
+void TForm1::setCompact(bool compact)
+{
+    if (m_compact == int(compact))
+        return;
+    m_compact = compact;
+    Panel1->setFixedHeight(compact ? 92 : 125);
+    Image1->setPixmap(compact ? Icons::logo(QSize(190, 80)) : Icons::logo(QSize(250, 105)));
+    // The header banner keeps its proportions (409 × 125).
+    RxGIFAnimator1->setFixedSize(compact ? QSize(301, 92) : QSize(409, 125));
+    for (QLabel *label : std::as_const(m_headerTexts)) {
+        QFont font = label->font();
+        font.setPixelSize(compact ? 13 : 15);
+        label->setFont(font);
+    }
+    if (auto *grid = Panel1->findChild<QGridLayout *>())
+        grid->setVerticalSpacing(compact ? 2 : 8);
+    Panel2->setFixedHeight(compact ? 42 : 52);
+    Panel2->layout()->setContentsMargins(8, compact ? 3 : 6, 8, compact ? 3 : 6);
+    sPageControl1->setTabHeight(compact ? 38 : TPageControl::tabMinimum.height());
+    Panel3->setFixedHeight(compact ? 24 : 32);
+    Panel3->layout()->setContentsMargins(8, compact ? 0 : 2, 8, compact ? 0 : 2);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

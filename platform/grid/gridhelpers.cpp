@@ -35,7 +35,8 @@ bool OrantiliGenislik(GridView *view, int gridWidth)
         tags << column->Tag();
         floors << view->columnFloor(column);
     }
-    const QVector<int> widths = GridView::shareWidth(tags, floors, gridWidth - WidthReserve, true);
+    QVector<int> widths = GridView::shareWidth(tags, floors, gridWidth - WidthReserve, true);
+    view->easeWrapping(visible, widths, floors);
     for (int i = 0; i < visible.size(); ++i)
         visible[i]->setWidth(widths[i]);
     return true;
@@ -129,6 +130,8 @@ void applyCatalogueLook(GridView *view)
     style.selectionBold = true;
     QFont cell(QStringLiteral("Tahoma"));
     cell.setPixelSize(13);
+    // Plain, whatever the window around the grid uses: only the header and the focused row are bold.
+    cell.setBold(false);
     style.cellFont = cell;
     view->setGridStyle(style);
     view->setHeaderHeight(40);
@@ -152,6 +155,7 @@ void applyStockListLook(GridView *view)
     style.gridLines = QColor(255, 255, 255);
     QFont cell(QStringLiteral("Arial"));
     cell.setPixelSize(13);
+    cell.setBold(false);
     style.cellFont = cell;
     view->setGridStyle(style);
     view->setRowIndicatorVisible(true, 5);

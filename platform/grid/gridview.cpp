@@ -108,6 +108,7 @@ GridView::GridView(QWidget *parent) : QWidget(parent)
     connect(m_rows, &QAbstractItemModel::dataChanged, m_footer, qOverload<>(&QWidget::update));
     connect(m_rows, &QAbstractItemModel::dataChanged, this, [this] {
         m_floorCache.clear();
+        m_contentCache.clear();
         m_measuredRows.clear();
         scheduleRowHeights();
     });
@@ -310,6 +311,7 @@ void GridView::columnChanged(GridColumn *column, bool layout)
     // Caption, font, kind or footer: what the column's floor measures.
     if (!layout) {
         m_floorCache.remove(column);
+        m_contentCache.remove(column);
         m_measuredRows.clear();
     }
     scheduleRowHeights();
@@ -348,6 +350,7 @@ void GridView::setGridStyle(const GridStyle &style)
 {
     m_style = style;
     m_floorCache.clear();
+    m_contentCache.clear();
     resetRowHeights();
     m_table->setFont(style.cellFont);
     m_header->setFont(style.headerFont);
@@ -382,7 +385,7 @@ void GridView::setAutoRowHeight(bool on)
 
 int GridView::lineRowHeight() const
 {
-    return QFontMetrics(m_style.cellFont).height() + 8;
+    return QFontMetrics(m_style.cellFont.resolve(m_table->font())).height() + 6;
 }
 
 int GridView::contentRowHeight(int row) const
@@ -399,7 +402,8 @@ int GridView::contentRowHeight(int row) const
         const QString text = m_rows->displayText(column, record);
         if (text.isEmpty())
             continue;
-        QFont font = column->font().value_or(m_style.cellFont);
+        // What the cells' painter draws with: the style's font completed by the grid's own.
+        QFont font = column->font().value_or(m_style.cellFont).resolve(m_table->font());
         // The focused row is drawn bold: measured so, its lines stay inside it when focused.
         if (m_style.selectionBold)
             font.setBold(true);
@@ -509,6 +513,7 @@ void GridView::setHeaderFilterButtons(bool on)
 {
     m_filterButtons = on;
     m_floorCache.clear();
+    m_contentCache.clear();
     m_header->viewport()->update();
 }
 
@@ -557,13 +562,13 @@ void GridView::EndBestFitUpdate()
 
 int GridView::bestFitWidth(const GridColumn *column) const
 {
-    const QFontMetrics header(m_style.headerFont);
+    const QFontMetrics header(m_style.headerFont.resolve(m_header->font()));
     int width = header.horizontalAdvance(column->headerText()) + 12;
     if (m_filterButtons && column->filterable())
         width += 18;
     if (m_rows->sortColumn() == column)
         width += 12;
-    const QFontMetrics cell(column->font().value_or(m_style.cellFont));
+    const QFontMetrics cell(column->font().value_or(m_style.cellFont).resolve(m_table->font()));
     const QVector<int> records = m_rows->shownSourceRows();
     switch (column->kind()) {
     case GridCellKind::Text:
@@ -633,6 +638,7 @@ void GridView::sortBy(GridColumn *column, Qt::SortOrder order)
 {
     // The sort mark takes room in the header.
     m_floorCache.clear();
+    m_contentCache.clear();
     m_rows->sortBy(column, order);
     m_header->viewport()->update();
 }
@@ -845,6 +851,7 @@ void GridView::dataSetCursorMoved(int sourceRow)
 void GridView::afterRebuild()
 {
     m_floorCache.clear();
+    m_contentCache.clear();
     resetRowHeights();
     scheduleRowHeights();
     m_table->clearSpans();
@@ -881,8 +888,11 @@ void GridView::afterRebuild()
     }
     m_footer->update();
     updateFilterBar();
-    if (isVisible())
-        floorsChanged();
+    // After the loader's continuation has set the display formats.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            floorsChanged();
+    });
 }
 
 void GridView::setColumnAutoWidth(bool on)
@@ -964,14 +974,30 @@ bool GridView::isValueColumn(const GridColumn *column) const
     return false;
 }
 
+void GridView::checkMeasured(const GridColumn *column) const
+{
+    const QVector<int> records = m_rows->shownSourceRows();
+    QString first = records.isEmpty() ? QString() : m_rows->displayText(column, records.first());
+    first += QLatin1Char('\x1f') + QString::number(records.size());
+    if (column->footerSummary() != GridSummaryKind::None)
+        first += QLatin1Char('\x1f') + footerText(column);
+    auto known = m_measuredText.find(column);
+    if (known == m_measuredText.end() || *known != first) {
+        m_floorCache.remove(column);
+        m_contentCache.remove(column);
+        m_measuredText.insert(column, first);
+    }
+}
+
 int GridView::columnFloor(const GridColumn *column) const
 {
+    checkMeasured(column);
     auto cached = m_floorCache.constFind(column);
     int floor = 0;
     if (cached != m_floorCache.constEnd()) {
         floor = *cached;
     } else {
-        const QFontMetrics header(m_style.headerFont);
+        const QFontMetrics header(m_style.headerFont.resolve(m_header->font()));
         // Two lines when the header is high enough for them, else one.
         const bool twoLines = m_headerHeight - 4 >= 2 * header.height();
         floor = (twoLines ? twoLineWidth(header, column->headerText())
@@ -982,9 +1008,12 @@ int GridView::columnFloor(const GridColumn *column) const
         if (m_rows->sortColumn() == column)
             floor += 12;
         if (column->footerSummary() != GridSummaryKind::None)
-            floor = qMax(floor, QFontMetrics(m_style.cellFont).horizontalAdvance(footerText(column)) + 11);
+            floor = qMax(floor, QFontMetrics(m_style.cellFont.resolve(m_footer->font()))
+                                        .horizontalAdvance(footerText(column)) +
+                                    11);
         if (isValueColumn(column)) {
-            QFont font = column->font().value_or(m_style.cellFont);
+            // What the cells' painter draws with: the style's font completed by the grid's own.
+            QFont font = column->font().value_or(m_style.cellFont).resolve(m_table->font());
             if (m_style.selectionBold)
                 font.setBold(true);
             const QFontMetrics cell(font);
@@ -1018,6 +1047,58 @@ int GridView::columnFloor(const GridColumn *column) const
         m_floorCache.insert(column, floor);
     }
     return qMax(floor, column->MinWidth());
+}
+
+int GridView::contentWidth(const GridColumn *column) const
+{
+    checkMeasured(column);
+    auto cached = m_contentCache.constFind(column);
+    if (cached != m_contentCache.constEnd())
+        return *cached;
+    int width = columnFloor(column);
+    if (textKind(column)) {
+        // What the cells' painter draws with: the style's font completed by the grid's own.
+        QFont font = column->font().value_or(m_style.cellFont).resolve(m_table->font());
+        if (m_style.selectionBold)
+            font.setBold(true);
+        const QFontMetrics cell(font);
+        const QVector<int> records = m_rows->shownSourceRows();
+        const int sample = qMin(int(records.size()), 500);
+        for (int i = 0; i < sample; ++i)
+            width = qMax(width, cell.horizontalAdvance(m_rows->displayText(column, records[i])) + 8);
+    } else {
+        width = qMax(width, bestFitWidth(column));
+    }
+    m_contentCache.insert(column, width);
+    return width;
+}
+
+void GridView::easeWrapping(const QList<GridColumn *> &visible, QVector<int> &widths,
+                            const QVector<int> &floors) const
+{
+    if (m_rows->shownCount() == 0)
+        return;
+    QVector<int> deficit(visible.size(), 0);
+    QVector<int> slack(visible.size(), 0);
+    qint64 needed = 0;
+    qint64 spare = 0;
+    for (int i = 0; i < visible.size(); ++i) {
+        GridColumn *column = visible[i];
+        const int content = contentWidth(column);
+        if (column->wordWrap() && textKind(column) && content > widths[i])
+            needed += deficit[i] = content - widths[i];
+        else if (column->kind() != GridCellKind::CustomDraw && column->kind() != GridCellKind::Picture)
+            spare += slack[i] = qMax(0, widths[i] - qMax(content, floors[i]));
+    }
+    const qint64 moved = qMin(needed, spare);
+    if (moved <= 0)
+        return;
+    for (int i = 0; i < visible.size(); ++i) {
+        if (slack[i] > 0)
+            widths[i] -= int(slack[i] * moved / spare);
+        if (deficit[i] > 0)
+            widths[i] += int(deficit[i] * moved / needed);
+    }
 }
 
 void GridView::floorsChanged()
@@ -1070,6 +1151,7 @@ void GridView::fitColumnsToWidth()
         return;
     m_fitting = true;
     QVector<int> widths = shareWidth(weights, floors, available, false);
+    easeWrapping(visible, widths, floors);
     // What the rounding left goes to the last column that is not held at its floor.
     int used = 0;
     for (int w : widths)

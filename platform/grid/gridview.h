@@ -111,6 +111,11 @@ public:
     // floor leave the rest to the others. A whole unit keeps widths whole multiples of the weight.
     static QVector<int> shareWidth(const QVector<double> &weights, const QVector<int> &floors, int available,
                                    bool wholeUnit);
+    // Wrapping texts that would take more lines than their share allows get the room other columns
+    // have beyond their content, so rows stay one line where the grid is wide enough.
+    void easeWrapping(const QList<GridColumn *> &visible, QVector<int> &widths, const QVector<int> &floors) const;
+    // The width a column's shown content takes on one line (its first rows).
+    int contentWidth(const GridColumn *column) const;
     // The width the visible columns may share without a horizontal scroll bar.
     int availableColumnWidth() const;
 
@@ -230,4 +235,9 @@ private:
     bool m_rowFitPending = false;
     QSet<int> m_measuredRows;
     mutable QHash<const GridColumn *, int> m_floorCache;
+    mutable QHash<const GridColumn *, int> m_contentCache;
+    // The first shown text each cached width was measured with: a display format set after a load
+    // changes it, and the widths are measured again.
+    mutable QHash<const GridColumn *, QString> m_measuredText;
+    void checkMeasured(const GridColumn *column) const;
 };
