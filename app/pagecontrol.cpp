@@ -2,6 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <climits>
+
 TPageControl::TPageControl(QWidget *parent) : QTabWidget(parent)
 {
     setTabBar(new TPageControlBar(this));
@@ -25,7 +28,6 @@ void TPageControlBar::setTabHeight(int height)
     if (m_height == height)
         return;
     m_height = height;
-    m_widths.clear();
     updateGeometry();
     // Makes the bar lay its tabs out again.
     setIconSize(iconSize());
@@ -42,12 +44,18 @@ QSize TPageControlBar::minimumSizeHint() const
     return QSize(width, sizeHint().height());
 }
 
-void TPageControlBar::tabInserted(int index)
+int TPageControlBar::neededWidth(int index) const
 {
-    QTabBar::tabInserted(index);
-    // The design-time caption, so that the tab is as wide for it as for its count captions.
-    if (!tabData(index).isValid())
-        setTabData(index, tabText(index));
+    m_minimum = true;
+    QSize size = QTabBar::tabSizeHint(index);
+    m_minimum = false;
+    // Room for a count of four digits, so that a new count does not move the tabs.
+    static const QRegularExpression prefix(QStringLiteral("^[0-9.,]+="));
+    QString label = tabText(index);
+    label.remove(prefix);
+    const int reserve = fontMetrics().horizontalAdvance(QStringLiteral("8888=") + label) -
+                        fontMetrics().horizontalAdvance(tabText(index));
+    return qMax(size.width() + qMax(0, reserve), TPageControl::tabMinimum.width());
 }
 
 QSize TPageControlBar::tabSizeHint(int index) const
@@ -57,17 +65,25 @@ QSize TPageControlBar::tabSizeHint(int index) const
     // The shortest a tab may be: its caption elided, without the room kept for longer counts.
     if (m_minimum)
         return size;
-    static const QRegularExpression count(QStringLiteral("^[0-9.,]+="));
-    QString label = tabText(index);
-    label.remove(count);
-    const int text = fontMetrics().horizontalAdvance(tabText(index));
-    const int widest = qMax(fontMetrics().horizontalAdvance(QStringLiteral("8888=") + label),
-                            fontMetrics().horizontalAdvance(tabData(index).toString()));
-    size.setWidth(size.width() + qMax(0, widest - text));
-    const QString key = tabData(index).toString();
-    int &kept = m_widths[key];
-    kept = qMax(kept, size.width());
-    size.setWidth(kept);
+    // Every tab gets what its caption needs; where the bar is too short for all of them, the
+    // longest captions share what the others leave: stable, and no tab hidden.
+    QList<int> needs;
+    for (int i = 0; i < count(); ++i) {
+        if (isTabVisible(i))
+            needs << neededWidth(i);
+    }
+    int available = parentWidget() ? parentWidget()->width() - 4 : width();
+    std::sort(needs.begin(), needs.end());
+    int share = INT_MAX;
+    for (int i = 0; i < needs.size(); ++i) {
+        const int fair = available / int(needs.size() - i) - 2;
+        if (needs[i] > fair) {
+            share = qMax(fair, TPageControl::tabMinimum.width());
+            break;
+        }
+        available -= needs[i] + 2;
+    }
+    size.setWidth(qMin(neededWidth(index), share));
     return size;
 }
 

@@ -32,11 +32,9 @@ public:
 protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override;
-    void tabInserted(int index) override;
 
 private:
-    // The widest each tab has been, by its page: the room a count of four digits needs.
-    mutable QHash<QString, int> m_widths;
+    int neededWidth(int index) const;
     int m_height = TPageControl::tabMinimum.height();
     mutable bool m_minimum = false;
 };

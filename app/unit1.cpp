@@ -484,6 +484,8 @@ void TForm1::KullaniciTipiUygula()
     const bool satisci = tip == 1 || tip == 2;
     musteritus->setVisible(satisci);
     menuItem(QStringLiteral("R1"))->setVisible(satisci);
+    // "Başka Cari Seç" takes room in the search bar.
+    placeLegend();
     if (tip == 4) {
         const int index = sPageControl1->indexOf(tabSheet(QStringLiteral("skampanyali")));
         sPageControl1->setTabVisible(index, false);
@@ -579,6 +581,7 @@ void TForm1::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     setCompact(height() < 900);
+    placeLegend();
 }
 
 void TForm1::setCompact(bool compact)
@@ -599,9 +602,42 @@ void TForm1::setCompact(bool compact)
         grid->setVerticalSpacing(compact ? 2 : 8);
     Panel2->setFixedHeight(compact ? 42 : 52);
     Panel2->layout()->setContentsMargins(8, compact ? 3 : 6, 8, compact ? 3 : 6);
-    sPageControl1->setTabHeight(compact ? 38 : TPageControl::tabMinimum.height());
-    Panel3->setFixedHeight(compact ? 24 : 32);
+    sPageControl1->setTabHeight(compact ? 36 : TPageControl::tabMinimum.height());
+    placeLegend();
+}
+
+void TForm1::placeLegend()
+{
+    const bool compact = m_compact == 1;
+    // The status legend goes up beside the search box where the bar has room for it (not beside
+    // "Başka Cari Seç" on a narrow window), and leaves its row to the lists.
+    int used = 16;
+    for (QWidget *w : Panel2->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w != Panel3 && !w->isHidden())
+            used += qMax(w->sizeHint().width(), w->minimumWidth()) + 6;
+    }
+    const bool up = compact && used + Panel3->layout()->sizeHint().width() <= width();
+    Panel3->setFixedHeight(up ? 30 : compact ? 26 : 32);
     Panel3->layout()->setContentsMargins(8, compact ? 0 : 2, 8, compact ? 0 : 2);
+    if (up == m_legendUp)
+        return;
+    m_legendUp = up;
+    auto *column = qobject_cast<QBoxLayout *>(centralWidget()->layout());
+    auto *searchRow = qobject_cast<QBoxLayout *>(Panel2->layout());
+    if (column && searchRow) {
+        column->removeWidget(Panel3);
+        searchRow->removeWidget(Panel3);
+        for (int i = 0; i < searchRow->count(); ++i) {
+            if (searchRow->itemAt(i)->spacerItem())
+                searchRow->setStretch(i, up ? 0 : 1);
+        }
+        // Beside the search box it takes the room there is and never widens the window.
+        Panel3->setSizePolicy(up ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Fixed);
+        if (up)
+            searchRow->addWidget(Panel3, 1, Qt::AlignVCenter);
+        else
+            column->addWidget(Panel3);
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

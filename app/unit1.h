@@ -130,6 +130,7 @@ private:
     // A window lower than a full-HD screen gives the header, the bars and the legend less height,
     // so that the tabs' lists keep their rows.
     void setCompact(bool compact);
+    void placeLegend();
     void FormCreate(const QString &host, int port);
     bool FormCloseQuery();
 
@@ -161,4 +162,5 @@ private:
     QFrame *Panel3 = nullptr;
     QList<QLabel *> m_headerTexts;
     int m_compact = -1;
+    bool m_legendUp = false;
 };

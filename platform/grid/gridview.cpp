@@ -33,6 +33,12 @@ int twoLineWidth(const QFontMetrics &fm, const QString &text)
 {
     const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     int best = fm.horizontalAdvance(text);
+    // Only a long single word (a field name as header) breaks inside; "Durum" stays whole.
+    if (words.size() == 1 && text.size() >= 12) {
+        for (int i = 1; i < text.size(); ++i)
+            best = qMin(best, qMax(fm.horizontalAdvance(text.left(i)), fm.horizontalAdvance(text.mid(i))));
+        return best;
+    }
     for (int i = 1; i < words.size(); ++i) {
         const int first = fm.horizontalAdvance(words.mid(0, i).join(QLatin1Char(' ')));
         const int second = fm.horizontalAdvance(words.mid(i).join(QLatin1Char(' ')));
@@ -889,9 +895,14 @@ void GridView::afterRebuild()
     m_footer->update();
     updateFilterBar();
     // After the loader's continuation has set the display formats.
+    // The width rule runs again over the new content (wider amounts, texts that would wrap), then
+    // anything still below its floor is raised.
     QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            floorsChanged();
+        if (!isVisible())
+            return;
+        fitColumnsToWidth();
+        emit resized();
+        floorsChanged();
     });
 }
 

@@ -113,7 +113,8 @@ public:
                                    bool wholeUnit);
     // Wrapping texts that would take more lines than their share allows get the room other columns
     // have beyond their content, so rows stay one line where the grid is wide enough.
-    void easeWrapping(const QList<GridColumn *> &visible, QVector<int> &widths, const QVector<int> &floors) const;
+    void easeWrapping(const QList<GridColumn *> &visible, QVector<int> &widths,
+                      const QVector<int> &floors) const;
     // The width a column's shown content takes on one line (its first rows).
     int contentWidth(const GridColumn *column) const;
     // The width the visible columns may share without a horizontal scroll bar.
@@ -174,6 +175,7 @@ signals:
     void focusedRecordChanged(int record);
     void recordDoubleClicked(int record, GridColumn *column);
     void contextMenuRequested(const QPoint &globalPos, int record);
+    // The grid was resized, or a load brought new content: the owner's width rule runs again.
     void resized();
     void columnVisibilityChanged(GridColumn *column);
     void filterChanged();

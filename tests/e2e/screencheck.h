@@ -154,7 +154,13 @@ inline QStringList gridProblems(GridView *grid, int minRows)
     QTableView *table = grid->tableView();
     if (!grid->isVisible())
         return {name + QStringLiteral(": not shown")};
-    if (table->horizontalScrollBar()->maximum() > 0)
+    // Sideways scrolling is a fault where the shown columns, each at its narrowest (header on two
+    // lines, every amount whole), fit the grid; then nothing may be cut at its edges either.
+    int narrowest = 0;
+    for (GridColumn *column : grid->visibleColumns())
+        narrowest += grid->columnFloor(column);
+    const bool canFit = narrowest <= grid->availableColumnWidth();
+    if (canFit && table->horizontalScrollBar()->maximum() > 0)
         problems << QStringLiteral("%1: scrolls sideways by %2 px")
                         .arg(name)
                         .arg(table->horizontalScrollBar()->maximum());
@@ -182,7 +188,7 @@ inline QStringList gridProblems(GridView *grid, int minRows)
             headersDrawn << logical;
             const QRect section(headerAt.x() + header->sectionViewportPosition(logical), headerAt.y(),
                                 header->sectionSize(logical), header->viewport()->height());
-            if (!inside(t.box, section.intersected(headerArea)))
+            if (!inside(t.box, canFit ? section.intersected(headerArea) : section))
                 problems << QStringLiteral("%1: header \"%2\" cut (\"%3\" in %4 px)")
                                 .arg(name, column->headerText(), t.text)
                                 .arg(section.width());
@@ -197,7 +203,7 @@ inline QStringList gridProblems(GridView *grid, int minRows)
             const QRect cell = table->visualRect(index).translated(cellsAt);
             // A row the viewport's lower edge cuts is scrolled, not cut: only the sides count there.
             const QRectF sides(cellsArea.left(), cell.top(), cellsArea.width(), cell.height());
-            if (t.text != full || !inside(t.box, cell) || !inside(t.box, sides))
+            if (t.text != full || !inside(t.box, cell) || (canFit && !inside(t.box, sides)))
                 problems << QStringLiteral("[value %14 floor %15] %1: \"%2\" of %3 shown as \"%4\" in %5 px "
                                            "(text %6,%7 %8×%9; cell %10,%11 %12×%13)")
                                 .arg(name, full, column->headerText(), t.text)

@@ -152,7 +152,9 @@ bool ScreensTest::start(TForm1 *&form, AppServerFixture &server, DialogHelper &d
     SekmeleriKur(*form);
     form->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     form->show();
-    if (!QTest::qWaitForWindowExposed(form) || !dialogs.waitForDialogs(1, 60000))
+    if (!QTest::qWaitForWindowExposed(form) ||
+        form->size() != QGuiApplication::primaryScreen()->availableSize() ||
+        !dialogs.waitForDialogs(1, 60000))
         return false;
     // The banners of the demo data: the upper strip and the bottom picture marquee.
     return QTest::qWaitFor(
