@@ -176,8 +176,15 @@ QFrame *TForm1::buildHeader()
         // Long names are cut, they never widen the window.
         (*def.value)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         (*def.value)->setMinimumWidth(50);
+        // The salesperson's line is long (name, phone, e-mail): it wraps rather than lose its end.
+        if (def.value == &saticilbl)
+            (*def.value)->setWordWrap(true);
+        m_headerTexts << caption << *def.value;
         grid->addWidget(caption, r, 0, Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(*def.value, r, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        if (def.value == &saticilbl)
+            grid->addWidget(*def.value, r, 1);
+        else
+            grid->addWidget(*def.value, r, 1, Qt::AlignLeft | Qt::AlignVCenter);
         ++r;
     }
     grid->setColumnStretch(1, 1);
@@ -477,6 +484,8 @@ void TForm1::KullaniciTipiUygula()
     const bool satisci = tip == 1 || tip == 2;
     musteritus->setVisible(satisci);
     menuItem(QStringLiteral("R1"))->setVisible(satisci);
+    // "Başka Cari Seç" takes room in the search bar.
+    placeLegend();
     if (tip == 4) {
         const int index = sPageControl1->indexOf(tabSheet(QStringLiteral("skampanyali")));
         sPageControl1->setTabVisible(index, false);
@@ -566,6 +575,69 @@ bool TForm1::FormCloseQuery()
         ProgramiSonlandir();
     // Only a test's process-end handler comes back here: the window stays either way.
     return false;
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    setCompact(height() < 900);
+    placeLegend();
+}
+
+void TForm1::setCompact(bool compact)
+{
+    if (m_compact == int(compact))
+        return;
+    m_compact = compact;
+    Panel1->setFixedHeight(compact ? 92 : 125);
+    Image1->setPixmap(compact ? Icons::logo(QSize(190, 80)) : Icons::logo(QSize(250, 105)));
+    // The header banner keeps its proportions (409 × 125).
+    RxGIFAnimator1->setFixedSize(compact ? QSize(301, 92) : QSize(409, 125));
+    for (QLabel *label : std::as_const(m_headerTexts)) {
+        QFont font = label->font();
+        font.setPixelSize(compact ? 13 : 15);
+        label->setFont(font);
+    }
+    if (auto *grid = Panel1->findChild<QGridLayout *>())
+        grid->setVerticalSpacing(compact ? 2 : 8);
+    Panel2->setFixedHeight(compact ? 42 : 52);
+    Panel2->layout()->setContentsMargins(8, compact ? 3 : 6, 8, compact ? 3 : 6);
+    sPageControl1->setTabHeight(compact ? 36 : TPageControl::tabMinimum.height());
+    placeLegend();
+}
+
+void TForm1::placeLegend()
+{
+    const bool compact = m_compact == 1;
+    // The status legend goes up beside the search box where the bar has room for it (not beside
+    // "Başka Cari Seç" on a narrow window), and leaves its row to the lists.
+    int used = 16;
+    for (QWidget *w : Panel2->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w != Panel3 && !w->isHidden())
+            used += qMax(w->sizeHint().width(), w->minimumWidth()) + 6;
+    }
+    const bool up = compact && used + Panel3->layout()->sizeHint().width() <= width();
+    Panel3->setFixedHeight(up ? 30 : compact ? 26 : 32);
+    Panel3->layout()->setContentsMargins(8, compact ? 0 : 2, 8, compact ? 0 : 2);
+    if (up == m_legendUp)
+        return;
+    m_legendUp = up;
+    auto *column = qobject_cast<QBoxLayout *>(centralWidget()->layout());
+    auto *searchRow = qobject_cast<QBoxLayout *>(Panel2->layout());
+    if (column && searchRow) {
+        column->removeWidget(Panel3);
+        searchRow->removeWidget(Panel3);
+        for (int i = 0; i < searchRow->count(); ++i) {
+            if (searchRow->itemAt(i)->spacerItem())
+                searchRow->setStretch(i, up ? 0 : 1);
+        }
+        // Beside the search box it takes the room there is and never widens the window.
+        Panel3->setSizePolicy(up ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Fixed);
+        if (up)
+            searchRow->addWidget(Panel3, 1, Qt::AlignVCenter);
+        else
+            column->addWidget(Panel3);
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

@@ -117,6 +117,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildWindow();
@@ -126,6 +127,10 @@ private:
     QFrame *buildBottomPanel();
     QFrame *buildLegend();
     void buildMenus();
+    // A window lower than a full-HD screen gives the header, the bars and the legend less height,
+    // so that the tabs' lists keep their rows.
+    void setCompact(bool compact);
+    void placeLegend();
     void FormCreate(const QString &host, int port);
     bool FormCloseQuery();
 
@@ -155,4 +160,7 @@ private:
     QFrame *Panel5 = nullptr;
     QWidget *kayanyazi = nullptr;
     QFrame *Panel3 = nullptr;
+    QList<QLabel *> m_headerTexts;
+    int m_compact = -1;
+    bool m_legendUp = false;
 };

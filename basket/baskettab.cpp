@@ -115,7 +115,7 @@ QLabel *valueLabel(const char *name, bool bold, QWidget *parent)
     auto *label = new QLabel(QStringLiteral("0,00"), parent);
     label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(130);
+    label->setMinimumWidth(100);
     if (bold) {
         QFont font = label->font();
         font.setBold(true);
@@ -171,7 +171,7 @@ void BasketTab::buildControls()
     cxGrid2->tableView()->setAccessibleName(QStringLiteral("Sepet"));
     applyCatalogueLook(cxGrid2);
     cxGrid2->setFocusFollowsMouse(false);
-    cxGrid2->setRowHeight(60);
+    cxGrid2->setAutoRowHeight(true);
     cxGrid2->setHeaderHeight(40);
     cxGrid2->setReadOnly(true);
     cxGrid2->setIncrementalSearch(true);
@@ -229,54 +229,63 @@ void BasketTab::buildControls()
     aciklamagir->setAccessibleName(QStringLiteral("Notunuz"));
     aciklamagir->setTabChangesFocus(true);
     auto *notLayout = new QVBoxLayout(notGroup);
+    notLayout->setContentsMargins(4, 2, 4, 2);
     notLayout->addWidget(aciklamagir);
 
+    // A compact totals block beside the note: the net amount's column, then the tax and the total.
     auto *totals = new QWidget(bottom);
     totals->setObjectName(QStringLiteral("toplampanel"));
     auto *grid = new QGridLayout(totals);
     grid->setContentsMargins(4, 0, 4, 0);
-    grid->setVerticalSpacing(2);
+    grid->setVerticalSpacing(0);
+    grid->setHorizontalSpacing(6);
     aratoplaml = valueLabel("aratoplaml", false, totals);
     indiriml = valueLabel("indiriml", false, totals);
     nettutarl = valueLabel("nettutarl", false, totals);
     vergil = valueLabel("vergil", false, totals);
     geneltoplaml = valueLabel("geneltoplaml", true, totals);
-    const std::pair<const char *, QLabel *> rows[] = {{"Toplam:", aratoplaml},
-                                                      {"İndirim Toplam:", indiriml},
-                                                      {"Ara Toplam:", nettutarl},
-                                                      {"Vergi:", vergil},
-                                                      {"Genel Toplam:", geneltoplaml}};
-    int r = 0;
-    for (const auto &[caption, value] : rows) {
-        auto *label = new QLabel(QString::fromUtf8(caption), totals);
+    const struct
+    {
+        const char *caption;
+        QLabel *value;
+        int row;
+        int column;
+    } cells[] = {{"Toplam:", aratoplaml, 0, 0},
+                 {"İndirim Toplam:", indiriml, 1, 0},
+                 {"Ara Toplam:", nettutarl, 2, 0},
+                 {"Vergi:", vergil, 0, 2},
+                 {"Genel Toplam:", geneltoplaml, 2, 2}};
+    for (const auto &cell : cells) {
+        auto *label = new QLabel(QString::fromUtf8(cell.caption), totals);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (value == geneltoplaml)
+        if (cell.value == geneltoplaml)
             label->setFont(geneltoplaml->font());
-        grid->addWidget(label, r, 0);
-        grid->addWidget(value, r, 1);
-        ++r;
+        grid->addWidget(label, cell.row, cell.column);
+        grid->addWidget(cell.value, cell.row, cell.column + 1);
     }
+    grid->setColumnMinimumWidth(2, 110);
 
     Button1 = new QPushButton(QStringLiteral("Gönder"), bottom);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
-    Button1->setMinimumSize(120, 50);
+    Button1->setMinimumSize(120, 30);
     Button2 = new QPushButton(QStringLiteral("Excel Kaydet"), bottom);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setMinimumSize(120, 50);
+    Button2->setMinimumSize(120, 30);
     connect(Button1, &QPushButton::clicked, this, &BasketTab::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &BasketTab::Button2Click);
     auto *buttons = new QVBoxLayout;
+    buttons->setSpacing(4);
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
-    buttons->addStretch();
 
     auto *bottomLayout = new QHBoxLayout(bottom);
-    bottomLayout->setContentsMargins(4, 4, 4, 4);
+    bottomLayout->setContentsMargins(4, 2, 4, 2);
     bottomLayout->addWidget(notGroup, 1);
     bottomLayout->addWidget(totals);
     bottomLayout->addLayout(buttons);
-    bottom->setFixedHeight(150);
+    // The grid takes the rest of the sheet: the note, the totals and the buttons share one band.
+    bottom->setFixedHeight(76);
 
     // The main window gives its sheets a layout; a bare sheet (tests) gets one here.
     auto *layout = qobject_cast<QBoxLayout *>(m_sheet->layout());

@@ -154,14 +154,17 @@ Tstokayarinti::Tstokayarinti(QWidget *owner) : QDialog(owner, fixedWindowFlags()
     auto *buttons = new QVBoxLayout;
     ParcaliTus1 = new QPushButton(QStringLiteral("Sipariş ekle"), input);
     ParcaliTus1->setObjectName(QStringLiteral("ParcaliTus1"));
-    ParcaliTus1->setFixedSize(100, 81);
+    ParcaliTus1->setFixedHeight(81);
     ParcaliTus2 = new QPushButton(QStringLiteral("Vazgeç"), input);
     ParcaliTus2->setObjectName(QStringLiteral("ParcaliTus2"));
-    ParcaliTus2->setFixedSize(100, 65);
+    ParcaliTus2->setFixedHeight(65);
     for (QPushButton *button : {ParcaliTus1, ParcaliTus2}) {
         QFont font = button->font();
         font.setBold(true);
         button->setFont(font);
+        // As wide as the caption needs in whatever font the window inherits.
+        button->setMinimumWidth(100);
+        button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         // Enter confirms only from the quantity, never through a default button.
         button->setAutoDefault(false);
         button->setDefault(false);

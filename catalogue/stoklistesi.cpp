@@ -50,6 +50,8 @@ StokListesi::StokListesi(MainWindowHost &host, QWidget *sstoklistesi, BusyIndica
     applyStockListLook(m_grid);
     StokKolonlariniKur(m_grid);
     GridColumn *fiyat = m_grid->columnByName(FiyatBilgisiKolonu);
+    // Its four price lines, while it is shown (the narrow layout).
+    fiyat->setMinRowHeight(4 * QFontMetrics(m_grid->gridStyle().cellFont).lineSpacing() + 8);
     fiyat->setCustomDraw([grid = m_grid](QPainter *painter, const GridCustomDrawArgs &args) {
         FiyatBilgisiCiz(painter, args, grid->gridStyle());
     });

@@ -44,6 +44,9 @@ TotalsGroup::TotalsGroup(QWidget *parent)
     m_box->setObjectName(QStringLiteral("GroupBoxTutar"));
     auto *form = new QFormLayout(m_box);
     form->setLabelAlignment(Qt::AlignRight);
+    // Five lines close together: the grid above keeps the height.
+    form->setContentsMargins(6, 2, 6, 2);
+    form->setVerticalSpacing(0);
     aratoplaml = valueLabel("aratoplaml", m_box);
     indiriml = valueLabel("indiriml", m_box);
     nettutarl = valueLabel("nettutarl", m_box);
@@ -105,6 +108,8 @@ OrderFooterPanel::OrderFooterPanel(QWidget *parent) : QWidget(parent)
     auto *bilgi = new QGroupBox(QStringLiteral("Sipariş Bilgileri"), this);
     bilgi->setObjectName(QStringLiteral("GroupBoxSiparis"));
     auto *form = new QFormLayout(bilgi);
+    form->setContentsMargins(6, 2, 6, 2);
+    form->setVerticalSpacing(0);
     _sipdurun = plainValueLabel("_sipdurun", bilgi);
     _teslimcinsi = plainValueLabel("_teslimcinsi", bilgi);
     _kargocinsi = plainValueLabel("_kargocinsi", bilgi);
@@ -135,7 +140,7 @@ OrderFooterPanel::OrderFooterPanel(QWidget *parent) : QWidget(parent)
 
     row->addWidget(m_totals.box());
     row->addWidget(closeExportButtons(this, &m_kapat, &m_excel));
-    setFixedHeight(190);
+    setFixedHeight(128);
 }
 
 void OrderFooterPanel::showFooter(const TSiparisDipAyrinti &dip, bool saticiNotu)

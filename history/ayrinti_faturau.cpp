@@ -145,7 +145,7 @@ Tayrinti_fatura::Tayrinti_fatura(QWidget *owner) : QDialog(owner)
     m_grid = new GridView(this);
     m_grid->setObjectName(QStringLiteral("cxGridDBTableView1"));
     m_grid->tableView()->setAccessibleName(windowTitle());
-    GecmisGridGorunumu(m_grid, 40);
+    GecmisGridGorunumu(m_grid);
     for (const Kolon &k : kKolonlar) {
         const QString field = QString::fromLatin1(k.field);
         GridColumn *c = m_grid->createColumn(QStringLiteral("cxGridDBTableView1") + field, field);

@@ -42,7 +42,7 @@ Tayrinti_tahsilat::Tayrinti_tahsilat(QWidget *owner) : QDialog(owner)
     m_grid = new GridView(this);
     m_grid->setObjectName(QStringLiteral("cxGridDBTableView1"));
     m_grid->tableView()->setAccessibleName(windowTitle());
-    GecmisGridGorunumu(m_grid, 40);
+    GecmisGridGorunumu(m_grid);
     m_grid->setFooterVisible(true);
     int n = 0;
     for (const auto &k : kKolonlar) {

@@ -55,7 +55,7 @@ CariEkstreSekmesi::CariEkstreSekmesi(MainWindowHost &host, QWidget *sheet, BusyI
     m_yukleyici = std::make_unique<SekmeYukleyici>(this, m_grid, &DataSource_EKSTRE, m_busy);
     m_grid->setObjectName(QStringLiteral("cxGridDBTableView4"));
     m_grid->tableView()->setAccessibleName(QStringLiteral("Cari Ekstre"));
-    GecmisGridGorunumu(m_grid, 40);
+    GecmisGridGorunumu(m_grid);
     m_grid->setSortingEnabled(false);
     for (const auto &k : kKolonlar) {
         const QString field = QString::fromLatin1(k.field);

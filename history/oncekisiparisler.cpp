@@ -68,7 +68,7 @@ OncekiSiparislerSekmesi::OncekiSiparislerSekmesi(MainWindowHost &host, QWidget *
     m_yukleyici = std::make_unique<SekmeYukleyici>(this, m_grid, &DataSource_ONCEKI, m_busy);
     m_grid->setObjectName(QStringLiteral("cxGridDBTableView2"));
     m_grid->tableView()->setAccessibleName(QStringLiteral("Önceki Siparişler"));
-    GecmisGridGorunumu(m_grid, 60);
+    GecmisGridGorunumu(m_grid);
     for (const auto &k : kKolonlar) {
         const QString field = QString::fromLatin1(k.field);
         GridColumn *c = m_grid->createColumn(QStringLiteral("cxGridDBTableView2") + field, field);

@@ -88,7 +88,7 @@ const struct
 
 } // namespace
 
-void GecmisGridGorunumu(GridView *view, int rowHeight)
+void GecmisGridGorunumu(GridView *view)
 {
     applyCatalogueLook(view);
     GridStyle style = view->gridStyle();
@@ -96,7 +96,7 @@ void GecmisGridGorunumu(GridView *view, int rowHeight)
     view->setGridStyle(style);
     // Each focus move of the balances grid is a server call: the mouse must not move it.
     view->setFocusFollowsMouse(false);
-    view->setRowHeight(rowHeight);
+    // Rows one line high unless a text wraps (the catalogue look's rule).
     view->setHeaderHeight(40);
     view->setReadOnly(true);
     view->setIncrementalSearch(true);
@@ -106,7 +106,7 @@ void GecmisGridGorunumu(GridView *view, int rowHeight)
 
 void SiparisGridKur(GridView *view, SiparisGridTuru tur)
 {
-    GecmisGridGorunumu(view, 40);
+    GecmisGridGorunumu(view);
     const QString prefix =
         view->objectName().isEmpty() ? QStringLiteral("cxGridDBTableView1") : view->objectName();
     for (const Kolon &k : kKolonlar) {

@@ -12,7 +12,7 @@ enum class SiparisGridTuru {
 
 // The look of this folder's grids: the catalogue grids' colours without the bold selection (best fit
 // measures the plain font), the mouse not moving the focus, read-only, filter buttons, a footer.
-void GecmisGridGorunumu(GridView *view, int rowHeight);
+void GecmisGridGorunumu(GridView *view);
 
 // Look and columns; each column is named after the view and its field (cxGridDBTableView1ILKFIYAT).
 // The user-type columns start hidden and not offered.

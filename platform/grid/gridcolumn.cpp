@@ -81,6 +81,12 @@ void GridColumn::setWordWrap(bool wrap)
     changed(false);
 }
 
+void GridColumn::setMinRowHeight(int height)
+{
+    m_minRowHeight = qMax(0, height);
+    changed(false);
+}
+
 void GridColumn::setFont(const QFont &font)
 {
     m_font = font;

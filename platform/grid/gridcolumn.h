@@ -73,6 +73,9 @@ public:
     void setHeaderAlignment(Qt::Alignment alignment);
     bool wordWrap() const { return m_wordWrap; }
     void setWordWrap(bool wrap);
+    // Rows are at least this high while the column is shown (drawn cells with several lines).
+    int minRowHeight() const { return m_minRowHeight; }
+    void setMinRowHeight(int height);
     std::optional<QFont> font() const { return m_font; }
     void setFont(const QFont &font);
 
@@ -130,6 +133,7 @@ private:
     bool m_alignmentSet = false;
     Qt::Alignment m_headerAlignment = Qt::AlignCenter;
     bool m_wordWrap = false;
+    int m_minRowHeight = 0;
     std::optional<QFont> m_font;
     GridCellKind m_kind = GridCellKind::Label;
     QVector<IconValue> m_iconValues;

@@ -121,6 +121,10 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         QPixmap icon = item ? item->icon : (raw.isValid() ? column->otherIcon() : column->nullIcon());
         if (!icon.isNull()) {
             QSize size = icon.deviceIndependentSize().toSize();
+            // Rows one line high show the pictures smaller rather than cut, in every row alike.
+            const int room = m_view->autoRowHeight() ? m_view->lineRowHeight() - 2 : inner.height();
+            if (size.height() > room && room > 0)
+                size = size.scaled(size.width(), room, Qt::KeepAspectRatio);
             QString text = column->showDescriptions() && item ? item->description : QString();
             if (!text.isEmpty()) {
                 const QRect iconRect(inner.left(), inner.top() + (inner.height() - size.height()) / 2,

@@ -15,7 +15,7 @@ GridFooter::GridFooter(GridView *view) : QWidget(view), m_view(view)
 QSize GridFooter::sizeHint() const
 {
     const QFontMetrics fm(m_view->gridStyle().cellFont);
-    return QSize(100, fm.height() + 10);
+    return QSize(100, fm.height() + 8);
 }
 
 QRect GridFooter::cellRect(int logical) const

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextOption>
 
 namespace {
 constexpr int buttonWidth = 14;
@@ -70,7 +71,10 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logical)
     }
     painter->setFont(style.headerFont);
     painter->setPen(style.headerText);
-    painter->drawText(textRect, int(column->headerAlignment()) | Qt::TextWordWrap, column->headerText());
+    // Two lines before a cut: at a space, or inside a long single word (a field name as header).
+    QTextOption option(column->headerAlignment());
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    painter->drawText(QRectF(textRect), column->headerText(), option);
 
     if (!button.isNull()) {
         const bool active = rows->filterOf(column).has_value();

@@ -7,6 +7,7 @@
 #include "platform/system/formatfloat.h"
 
 #include <QLocale>
+#include <QVector>
 
 void FormatAyarla(TClientDataSet *dataSet)
 {
@@ -26,9 +27,18 @@ bool OrantiliGenislik(GridView *view, int gridWidth)
         weights += column->Tag();
     if (weights == 0)
         return false;
-    const int unit = int(double(gridWidth - WidthReserve) / weights);
-    for (GridColumn *column : visible)
-        column->setWidth(column->Tag() * unit);
+    // Each column gets weight × unit, but never less than its floor (a header on two lines, every
+    // amount whole); the columns held at their floor leave the rest to the others.
+    QVector<double> tags;
+    QVector<int> floors;
+    for (GridColumn *column : visible) {
+        tags << column->Tag();
+        floors << view->columnFloor(column);
+    }
+    QVector<int> widths = GridView::shareWidth(tags, floors, gridWidth - WidthReserve, true);
+    view->easeWrapping(visible, widths, floors);
+    for (int i = 0; i < visible.size(); ++i)
+        visible[i]->setWidth(widths[i]);
     return true;
 }
 
@@ -69,7 +79,8 @@ void StokEnIyile(GridView *view, int windowWidth, const StokDuzeni &duzen)
     }
     if (duzen.fiyatBilgisi)
         duzen.fiyatBilgisi->setVisible(!wide);
-    view->setRowHeight(wide ? 60 : 100);
+    // Rows follow their content; the combined price column asks for its lines while shown.
+    view->setAutoRowHeight(true);
     OrantiliGenislik(view, view->width());
     if (!wide) {
         for (GridColumn *column : duzen.oemKolonlari) {
@@ -78,7 +89,6 @@ void StokEnIyile(GridView *view, int windowWidth, const StokDuzeni &duzen)
         }
         if (duzen.fiyatBilgisi)
             duzen.fiyatBilgisi->setWidth(150);
-        view->setRowHeight(100);
     }
     view->EndUpdate();
 }
@@ -120,10 +130,12 @@ void applyCatalogueLook(GridView *view)
     style.selectionBold = true;
     QFont cell(QStringLiteral("Tahoma"));
     cell.setPixelSize(13);
+    // Plain, whatever the window around the grid uses: only the header and the focused row are bold.
+    cell.setBold(false);
     style.cellFont = cell;
     view->setGridStyle(style);
     view->setHeaderHeight(40);
-    view->setRowHeight(60);
+    view->setAutoRowHeight(true);
     view->setReadOnly(true);
     view->setIncrementalSearch(true);
     view->setFocusFollowsMouse(true);
@@ -143,6 +155,7 @@ void applyStockListLook(GridView *view)
     style.gridLines = QColor(255, 255, 255);
     QFont cell(QStringLiteral("Arial"));
     cell.setPixelSize(13);
+    cell.setBold(false);
     style.cellFont = cell;
     view->setGridStyle(style);
     view->setRowIndicatorVisible(true, 5);

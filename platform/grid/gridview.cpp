@@ -3,6 +3,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasetmodel.h"
 #include "platform/dataset/datasource.h"
+#include "platform/dataset/field.h"
 #include "platform/grid/griddelegate.h"
 #include "platform/grid/gridfooter.h"
 #include "platform/grid/gridheader.h"
@@ -19,7 +20,39 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// The narrowest width that holds the text on at most two lines, broken at a space.
+int twoLineWidth(const QFontMetrics &fm, const QString &text)
+{
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    int best = fm.horizontalAdvance(text);
+    // Only a long single word (a field name as header) breaks inside; "Durum" stays whole.
+    if (words.size() == 1 && text.size() >= 12) {
+        for (int i = 1; i < text.size(); ++i)
+            best = qMin(best, qMax(fm.horizontalAdvance(text.left(i)), fm.horizontalAdvance(text.mid(i))));
+        return best;
+    }
+    for (int i = 1; i < words.size(); ++i) {
+        const int first = fm.horizontalAdvance(words.mid(0, i).join(QLatin1Char(' ')));
+        const int second = fm.horizontalAdvance(words.mid(i).join(QLatin1Char(' ')));
+        best = qMin(best, qMax(first, second));
+    }
+    return best;
+}
+
+bool textKind(const GridColumn *column)
+{
+    return column->kind() == GridCellKind::Text || column->kind() == GridCellKind::Label;
+}
+
+} // namespace
 
 GridView::GridView(QWidget *parent) : QWidget(parent)
 {
@@ -79,6 +112,16 @@ GridView::GridView(QWidget *parent) : QWidget(parent)
     connect(m_rows, &GridRowsModel::rebuilt, this, &GridView::afterRebuild);
     // A posted value changes the sums under it.
     connect(m_rows, &QAbstractItemModel::dataChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_rows, &QAbstractItemModel::dataChanged, this, [this] {
+        m_floorCache.clear();
+        m_contentCache.clear();
+        m_measuredRows.clear();
+        scheduleRowHeights();
+    });
+    connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, &GridView::scheduleRowHeights);
+    // A scroll bar that comes or goes changes the room of an auto-width grid.
+    connect(m_table->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { QTimer::singleShot(0, this, &GridView::fitColumnsToWidth); });
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { currentRowChanged(current.row()); });
     // A column that cannot take the focus hands it back to the one that had it.
@@ -104,6 +147,10 @@ GridView::GridView(QWidget *parent) : QWidget(parent)
         if (column && column->Visible() && size > 0 && size != column->Width()) {
             column->setWidth(size);
         }
+        // Narrower or wider cells wrap their text onto another number of lines.
+        if (column && column->wordWrap())
+            m_measuredRows.clear();
+        scheduleRowHeights();
         m_footer->update();
     });
     connect(m_header, &QHeaderView::sectionMoved, m_footer, qOverload<>(&QWidget::update));
@@ -267,6 +314,13 @@ QList<GridColumn *> GridView::visibleColumns() const
 
 void GridView::columnChanged(GridColumn *column, bool layout)
 {
+    // Caption, font, kind or footer: what the column's floor measures.
+    if (!layout) {
+        m_floorCache.remove(column);
+        m_contentCache.remove(column);
+        m_measuredRows.clear();
+    }
+    scheduleRowHeights();
     if (layout)
         applyColumn(column);
     m_header->viewport()->update();
@@ -281,6 +335,7 @@ void GridView::applyColumn(GridColumn *column)
         return;
     if (m_header->isSectionHidden(i) == column->Visible()) {
         m_header->setSectionHidden(i, !column->Visible());
+        m_measuredRows.clear();
         emit columnVisibilityChanged(column);
         fitColumnsToWidth();
     }
@@ -300,6 +355,9 @@ void GridView::applyAllColumns()
 void GridView::setGridStyle(const GridStyle &style)
 {
     m_style = style;
+    m_floorCache.clear();
+    m_contentCache.clear();
+    resetRowHeights();
     m_table->setFont(style.cellFont);
     m_header->setFont(style.headerFont);
     QPalette palette = m_table->palette();
@@ -320,7 +378,98 @@ void GridView::setHeaderHeight(int height)
 void GridView::setRowHeight(int height)
 {
     m_rowHeight = height;
-    m_table->verticalHeader()->setDefaultSectionSize(height);
+    m_autoRowHeight = false;
+    resetRowHeights();
+}
+
+void GridView::setAutoRowHeight(bool on)
+{
+    m_autoRowHeight = on;
+    resetRowHeights();
+    scheduleRowHeights();
+}
+
+int GridView::lineRowHeight() const
+{
+    return QFontMetrics(m_style.cellFont.resolve(m_table->font())).height() + 6;
+}
+
+int GridView::contentRowHeight(int row) const
+{
+    const int line = lineRowHeight();
+    if (row < 0 || row >= m_rows->rowCount() || m_rows->rowKind(row) != GridRowsModel::DataRow)
+        return line;
+    const int record = m_rows->sourceRow(row);
+    int height = line;
+    for (GridColumn *column : visibleColumns()) {
+        height = qMax(height, column->minRowHeight());
+        if (!column->wordWrap() || !textKind(column))
+            continue;
+        const QString text = m_rows->displayText(column, record);
+        if (text.isEmpty())
+            continue;
+        // What the cells' painter draws with: the style's font completed by the grid's own.
+        QFont font = column->font().value_or(m_style.cellFont).resolve(m_table->font());
+        // The focused row is drawn bold: measured so, its lines stay inside it when focused.
+        if (m_style.selectionBold)
+            font.setBold(true);
+        const QFontMetrics fm(font);
+        const int width = qMax(1, m_header->sectionSize(indexOf(column)) - 6);
+        if (fm.horizontalAdvance(text) <= width && !text.contains(QLatin1Char('\n')))
+            continue;
+        const QRect box = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
+        height = qMax(height, box.height() + 8);
+    }
+    return height;
+}
+
+void GridView::resetRowHeights()
+{
+    m_measuredRows.clear();
+    m_table->verticalHeader()->setDefaultSectionSize(m_autoRowHeight ? lineRowHeight() : m_rowHeight);
+}
+
+void GridView::scheduleRowHeights()
+{
+    if (!m_autoRowHeight || m_rowFitPending)
+        return;
+    m_rowFitPending = true;
+    QMetaObject::invokeMethod(this, &GridView::fitRowHeights, Qt::QueuedConnection);
+}
+
+void GridView::fitRowHeights()
+{
+    m_rowFitPending = false;
+    if (!m_autoRowHeight || m_updateLock > 0)
+        return;
+    QHeaderView *rows = m_table->verticalHeader();
+    const int line = lineRowHeight();
+    if (rows->defaultSectionSize() != line)
+        resetRowHeights();
+    bool taller = false;
+    for (GridColumn *column : visibleColumns())
+        taller = taller || (column->wordWrap() && textKind(column)) || column->minRowHeight() > line;
+    if (!taller) {
+        if (!m_measuredRows.isEmpty())
+            resetRowHeights();
+        return;
+    }
+    // Only the rows in view: a 50,000-row list is measured as it is scrolled.
+    const int count = m_rows->rowCount();
+    int first = m_table->rowAt(0);
+    if (first < 0)
+        first = 0;
+    const int bottom = m_table->viewport()->height();
+    int y = rows->sectionViewportPosition(first);
+    for (int r = first; r < count && y < bottom; ++r) {
+        if (!m_measuredRows.contains(r)) {
+            m_measuredRows.insert(r);
+            const int height = contentRowHeight(r);
+            if (height != rows->sectionSize(r))
+                rows->resizeSection(r, height);
+        }
+        y += rows->sectionSize(r);
+    }
 }
 
 void GridView::setHeaderVisible(bool visible)
@@ -369,6 +518,8 @@ void GridView::setFocusFollowsMouse(bool on)
 void GridView::setHeaderFilterButtons(bool on)
 {
     m_filterButtons = on;
+    m_floorCache.clear();
+    m_contentCache.clear();
     m_header->viewport()->update();
 }
 
@@ -394,6 +545,7 @@ void GridView::EndUpdate()
         return;
     if (--m_updateLock == 0) {
         m_rows->resume();
+        scheduleRowHeights();
         m_table->setUpdatesEnabled(true);
         m_table->viewport()->update();
         m_footer->update();
@@ -416,13 +568,13 @@ void GridView::EndBestFitUpdate()
 
 int GridView::bestFitWidth(const GridColumn *column) const
 {
-    const QFontMetrics header(m_style.headerFont);
+    const QFontMetrics header(m_style.headerFont.resolve(m_header->font()));
     int width = header.horizontalAdvance(column->headerText()) + 12;
     if (m_filterButtons && column->filterable())
         width += 18;
     if (m_rows->sortColumn() == column)
         width += 12;
-    const QFontMetrics cell(column->font().value_or(m_style.cellFont));
+    const QFontMetrics cell(column->font().value_or(m_style.cellFont).resolve(m_table->font()));
     const QVector<int> records = m_rows->shownSourceRows();
     switch (column->kind()) {
     case GridCellKind::Text:
@@ -448,16 +600,31 @@ int GridView::bestFitWidth(const GridColumn *column) const
         width = qMax(width, column->Width());
         break;
     }
-    return qMax(width, column->MinWidth());
+    return qMax(qMax(width, column->MinWidth()), columnFloor(column));
 }
 
 void GridView::ApplyBestFit(bool honourSizable)
 {
-    for (GridColumn *column : visibleColumns()) {
-        if (honourSizable && !column->sizable())
-            continue;
-        column->setWidth(bestFitWidth(column));
+    const QList<GridColumn *> visible = visibleColumns();
+    int total = 0;
+    for (GridColumn *column : visible) {
+        if (!honourSizable || column->sizable())
+            column->setWidth(bestFitWidth(column));
+        total += column->Width();
     }
+    // Long texts give way before the grid scrolls sideways; values and headers keep their floor.
+    const int available = availableColumnWidth();
+    if (!isVisible() || total <= available || visible.isEmpty())
+        return;
+    QVector<double> weights;
+    QVector<int> floors;
+    for (GridColumn *column : visible) {
+        weights << column->Width();
+        floors << (honourSizable && !column->sizable() ? column->Width() : columnFloor(column));
+    }
+    const QVector<int> widths = shareWidth(weights, floors, available, false);
+    for (int i = 0; i < visible.size(); ++i)
+        visible[i]->setWidth(widths[i]);
 }
 
 // --- sorting, filters, groups ----------------------------------------------------------------------
@@ -475,6 +642,9 @@ void GridView::headerSectionClicked(int logical)
 
 void GridView::sortBy(GridColumn *column, Qt::SortOrder order)
 {
+    // The sort mark takes room in the header.
+    m_floorCache.clear();
+    m_contentCache.clear();
     m_rows->sortBy(column, order);
     m_header->viewport()->update();
 }
@@ -686,6 +856,10 @@ void GridView::dataSetCursorMoved(int sourceRow)
 
 void GridView::afterRebuild()
 {
+    m_floorCache.clear();
+    m_contentCache.clear();
+    resetRowHeights();
+    scheduleRowHeights();
     m_table->clearSpans();
     const int count = m_rows->rowCount();
     if (m_rows->groupColumn()) {
@@ -720,13 +894,251 @@ void GridView::afterRebuild()
     }
     m_footer->update();
     updateFilterBar();
+    // After the loader's continuation has set the display formats.
+    // The width rule runs again over the new content (wider amounts, texts that would wrap), then
+    // anything still below its floor is raised.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            return;
+        fitColumnsToWidth();
+        emit resized();
+        floorsChanged();
+    });
 }
 
 void GridView::setColumnAutoWidth(bool on)
 {
     m_autoWidth = on;
-    m_table->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     fitColumnsToWidth();
+}
+
+int GridView::availableColumnWidth() const
+{
+    // The vertical scroll bar's room is kept even before it shows: a longer load must not push the
+    // last column under it.
+    return width() - 2 * m_table->frameWidth() - (m_indicatorVisible ? m_indicatorWidth : 0) -
+           m_table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_table);
+}
+
+QVector<int> GridView::shareWidth(const QVector<double> &weights, const QVector<int> &floors, int available,
+                                  bool wholeUnit)
+{
+    const int n = int(weights.size());
+    QVector<bool> atFloor(n, false);
+    double unit = 0;
+    for (;;) {
+        double sum = 0;
+        double rest = available;
+        for (int i = 0; i < n; ++i) {
+            if (atFloor[i])
+                rest -= floors[i];
+            else
+                sum += weights[i];
+        }
+        if (sum <= 0)
+            break;
+        unit = rest / sum;
+        if (wholeUnit)
+            unit = std::trunc(unit);
+        bool more = false;
+        for (int i = 0; i < n; ++i) {
+            if (!atFloor[i] && weights[i] * unit < floors[i]) {
+                atFloor[i] = true;
+                more = true;
+            }
+        }
+        if (!more)
+            break;
+    }
+    QVector<int> widths(n);
+    for (int i = 0; i < n; ++i)
+        widths[i] = atFloor[i] ? floors[i] : int(weights[i] * unit);
+    return widths;
+}
+
+bool GridView::isValueColumn(const GridColumn *column) const
+{
+    if (!column || !textKind(column))
+        return false;
+    if (m_dataModel) {
+        const TField *field = fieldOf(column);
+        return field && (field->isNumeric() || field->isDateTime());
+    }
+    for (int record : m_rows->shownSourceRows()) {
+        const QVariant value = rawValue(column, record);
+        if (!value.isValid() || value.isNull())
+            continue;
+        switch (value.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+            return true;
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+void GridView::checkMeasured(const GridColumn *column) const
+{
+    const QVector<int> records = m_rows->shownSourceRows();
+    QString first = records.isEmpty() ? QString() : m_rows->displayText(column, records.first());
+    first += QLatin1Char('\x1f') + QString::number(records.size());
+    if (column->footerSummary() != GridSummaryKind::None)
+        first += QLatin1Char('\x1f') + footerText(column);
+    auto known = m_measuredText.find(column);
+    if (known == m_measuredText.end() || *known != first) {
+        m_floorCache.remove(column);
+        m_contentCache.remove(column);
+        m_measuredText.insert(column, first);
+    }
+}
+
+int GridView::columnFloor(const GridColumn *column) const
+{
+    checkMeasured(column);
+    auto cached = m_floorCache.constFind(column);
+    int floor = 0;
+    if (cached != m_floorCache.constEnd()) {
+        floor = *cached;
+    } else {
+        const QFontMetrics header(m_style.headerFont.resolve(m_header->font()));
+        // Two lines when the header is high enough for them, else one.
+        const bool twoLines = m_headerHeight - 4 >= 2 * header.height();
+        floor = (twoLines ? twoLineWidth(header, column->headerText())
+                          : header.horizontalAdvance(column->headerText())) +
+                10;
+        if (m_filterButtons && column->filterable())
+            floor += 18;
+        if (m_rows->sortColumn() == column)
+            floor += 12;
+        if (column->footerSummary() != GridSummaryKind::None)
+            floor = qMax(floor, QFontMetrics(m_style.cellFont.resolve(m_footer->font()))
+                                        .horizontalAdvance(footerText(column)) +
+                                    11);
+        if (isValueColumn(column)) {
+            // What the cells' painter draws with: the style's font completed by the grid's own.
+            QFont font = column->font().value_or(m_style.cellFont).resolve(m_table->font());
+            if (m_style.selectionBold)
+                font.setBold(true);
+            const QFontMetrics cell(font);
+            // Digits are equally wide: the largest and the smallest value are the widest numbers;
+            // the first rows stand for dates and the rest.
+            const QVector<int> records = m_rows->shownSourceRows();
+            int high = -1;
+            int low = -1;
+            double highValue = 0;
+            double lowValue = 0;
+            for (int record : records) {
+                bool ok = false;
+                const double value = rawValue(column, record).toDouble(&ok);
+                if (!ok)
+                    continue;
+                if (high < 0 || value > highValue)
+                    high = record, highValue = value;
+                if (low < 0 || value < lowValue)
+                    low = record, lowValue = value;
+            }
+            int widest = 0;
+            for (int record : {high, low}) {
+                if (record >= 0)
+                    widest = qMax(widest, cell.horizontalAdvance(m_rows->displayText(column, record)));
+            }
+            const int sample = qMin(int(records.size()), 200);
+            for (int i = 0; i < sample; ++i)
+                widest = qMax(widest, cell.horizontalAdvance(m_rows->displayText(column, records[i])));
+            floor = qMax(floor, widest + 8);
+        }
+        m_floorCache.insert(column, floor);
+    }
+    return qMax(floor, column->MinWidth());
+}
+
+int GridView::contentWidth(const GridColumn *column) const
+{
+    checkMeasured(column);
+    auto cached = m_contentCache.constFind(column);
+    if (cached != m_contentCache.constEnd())
+        return *cached;
+    int width = columnFloor(column);
+    if (textKind(column)) {
+        // What the cells' painter draws with: the style's font completed by the grid's own.
+        QFont font = column->font().value_or(m_style.cellFont).resolve(m_table->font());
+        if (m_style.selectionBold)
+            font.setBold(true);
+        const QFontMetrics cell(font);
+        const QVector<int> records = m_rows->shownSourceRows();
+        const int sample = qMin(int(records.size()), 500);
+        for (int i = 0; i < sample; ++i)
+            width = qMax(width, cell.horizontalAdvance(m_rows->displayText(column, records[i])) + 8);
+    } else {
+        width = qMax(width, bestFitWidth(column));
+    }
+    m_contentCache.insert(column, width);
+    return width;
+}
+
+void GridView::easeWrapping(const QList<GridColumn *> &visible, QVector<int> &widths,
+                            const QVector<int> &floors) const
+{
+    if (m_rows->shownCount() == 0)
+        return;
+    QVector<int> deficit(visible.size(), 0);
+    QVector<int> slack(visible.size(), 0);
+    qint64 needed = 0;
+    qint64 spare = 0;
+    for (int i = 0; i < visible.size(); ++i) {
+        GridColumn *column = visible[i];
+        const int content = contentWidth(column);
+        if (column->wordWrap() && textKind(column) && content > widths[i])
+            needed += deficit[i] = content - widths[i];
+        else if (column->kind() != GridCellKind::CustomDraw && column->kind() != GridCellKind::Picture)
+            spare += slack[i] = qMax(0, widths[i] - qMax(content, floors[i]));
+    }
+    const qint64 moved = qMin(needed, spare);
+    if (moved <= 0)
+        return;
+    for (int i = 0; i < visible.size(); ++i) {
+        if (slack[i] > 0)
+            widths[i] -= int(slack[i] * moved / spare);
+        if (deficit[i] > 0)
+            widths[i] += int(deficit[i] * moved / needed);
+    }
+}
+
+void GridView::floorsChanged()
+{
+    // A load can bring wider values than the width rule saw: those columns grow, the others give way.
+    const QList<GridColumn *> visible = visibleColumns();
+    QVector<double> weights;
+    QVector<int> floors;
+    bool below = false;
+    int total = 0;
+    for (GridColumn *column : visible) {
+        const int floor = columnFloor(column);
+        below = below || column->Width() < floor;
+        weights << column->Width();
+        floors << floor;
+        total += qMax(column->Width(), floor);
+    }
+    if (!below)
+        return;
+    const int available = availableColumnWidth();
+    QVector<int> widths(visible.size());
+    if (total <= available) {
+        for (int i = 0; i < visible.size(); ++i)
+            widths[i] = qMax(int(weights[i]), floors[i]);
+    } else {
+        widths = shareWidth(weights, floors, available, false);
+    }
+    for (int i = 0; i < visible.size(); ++i)
+        visible[i]->setWidth(widths[i]);
 }
 
 void GridView::fitColumnsToWidth()
@@ -734,23 +1146,35 @@ void GridView::fitColumnsToWidth()
     if (!m_autoWidth || m_fitting)
         return;
     const QList<GridColumn *> visible = visibleColumns();
-    int total = 0;
-    for (GridColumn *column : visible)
+    QVector<double> weights;
+    QVector<int> floors;
+    double total = 0;
+    for (GridColumn *column : visible) {
+        weights << column->Width();
+        floors << columnFloor(column);
         total += column->Width();
-    int available = width() - 2 * m_table->frameWidth() - (m_indicatorVisible ? m_indicatorWidth : 0);
-    if (m_table->verticalScrollBar()->isVisible())
-        available -= m_table->verticalScrollBar()->width();
+    }
+    int available = availableColumnWidth();
+    // Filling the width: the scroll bar's room only while it shows (its range change fits again).
+    if (!m_table->verticalScrollBar()->isVisible())
+        available += m_table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_table);
     if (visible.isEmpty() || total <= 0 || available <= 0)
         return;
     m_fitting = true;
+    QVector<int> widths = shareWidth(weights, floors, available, false);
+    easeWrapping(visible, widths, floors);
+    // What the rounding left goes to the last column that is not held at its floor.
     int used = 0;
-    for (int i = 0; i < visible.size(); ++i) {
-        GridColumn *column = visible[i];
-        const int share =
-            i + 1 == visible.size() ? available - used : int(qint64(column->Width()) * available / total);
-        column->setWidth(share);
-        used += column->Width();
+    for (int w : widths)
+        used += w;
+    for (int i = int(visible.size()) - 1; i >= 0 && used < available; --i) {
+        if (widths[i] > floors[i]) {
+            widths[i] += available - used;
+            break;
+        }
     }
+    for (int i = 0; i < visible.size(); ++i)
+        visible[i]->setWidth(widths[i]);
     m_fitting = false;
 }
 
@@ -759,4 +1183,12 @@ void GridView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     fitColumnsToWidth();
     emit resized();
+    scheduleRowHeights();
+}
+
+void GridView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    floorsChanged();
+    scheduleRowHeights();
 }

@@ -3,7 +3,10 @@
 #include "platform/grid/gridcolumn.h"
 #include "platform/grid/gridstyle.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QSet>
+#include <QVector>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -60,7 +63,14 @@ public:
     int headerHeight() const { return m_headerHeight; }
     void setHeaderHeight(int height);
     int rowHeight() const { return m_rowHeight; }
+    // A fixed height for every row; switches rows as high as their content off.
     void setRowHeight(int height);
+    // Rows one text line high, taller only where a wrapping cell needs more lines (or a shown
+    // column asks for more). Measured for the rows in view, as they come into view.
+    bool autoRowHeight() const { return m_autoRowHeight; }
+    void setAutoRowHeight(bool on);
+    int lineRowHeight() const;
+    int contentRowHeight(int row) const;
     bool headerVisible() const { return m_headerVisible; }
     void setHeaderVisible(bool visible);
     bool rowIndicatorVisible() const { return m_indicatorVisible; }
@@ -92,6 +102,23 @@ public:
     bool columnAutoWidth() const { return m_autoWidth; }
     void setColumnAutoWidth(bool on);
     void fitColumnsToWidth();
+    // Amounts, quantities and dates: shown whole, never elided.
+    bool isValueColumn(const GridColumn *column) const;
+    // The narrowest a shown column may be: its header on at most two lines; a value column also
+    // takes its widest shown value, and any column its footer summary.
+    int columnFloor(const GridColumn *column) const;
+    // Widths for the columns: weight × one unit, none below its floor; the columns held at their
+    // floor leave the rest to the others. A whole unit keeps widths whole multiples of the weight.
+    static QVector<int> shareWidth(const QVector<double> &weights, const QVector<int> &floors, int available,
+                                   bool wholeUnit);
+    // Wrapping texts that would take more lines than their share allows get the room other columns
+    // have beyond their content, so rows stay one line where the grid is wide enough.
+    void easeWrapping(const QList<GridColumn *> &visible, QVector<int> &widths,
+                      const QVector<int> &floors) const;
+    // The width a column's shown content takes on one line (its first rows).
+    int contentWidth(const GridColumn *column) const;
+    // The width the visible columns may share without a horizontal scroll bar.
+    int availableColumnWidth() const;
 
     // Updates: nothing repaints or relayouts until the last EndUpdate.
     void BeginUpdate();
@@ -148,12 +175,14 @@ signals:
     void focusedRecordChanged(int record);
     void recordDoubleClicked(int record, GridColumn *column);
     void contextMenuRequested(const QPoint &globalPos, int record);
+    // The grid was resized, or a load brought new content: the owner's width rule runs again.
     void resized();
     void columnVisibilityChanged(GridColumn *column);
     void filterChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     friend class GridTable;
@@ -165,6 +194,10 @@ private:
     void dataSetCursorMoved(int sourceRow);
     void linkDataSetCursor();
     QAbstractItemModel *currentSource() const;
+    void scheduleRowHeights();
+    void fitRowHeights();
+    void resetRowHeights();
+    void floorsChanged();
 
     std::vector<std::unique_ptr<GridColumn>> m_columns;
     QPointer<TDataSource> m_source;
@@ -200,4 +233,13 @@ private:
     bool m_bestFitOnEnd = false;
     bool m_syncingCursor = false;
     int m_lastFocused = -2;
+    bool m_autoRowHeight = false;
+    bool m_rowFitPending = false;
+    QSet<int> m_measuredRows;
+    mutable QHash<const GridColumn *, int> m_floorCache;
+    mutable QHash<const GridColumn *, int> m_contentCache;
+    // The first shown text each cached width was measured with: a display format set after a load
+    // changes it, and the widths are measured again.
+    mutable QHash<const GridColumn *, QString> m_measuredText;
+    void checkMeasured(const GridColumn *column) const;
 };

@@ -199,7 +199,7 @@ private slots:
         QVERIFY(!marka->Visible() && marka->VisibleForCustomization());
         QCOMPARE(grid->columnByField(QStringLiteral("STOKADI"))->Tag(), 3);
         QCOMPARE(grid->columnByField(QStringLiteral("BARKOD"))->Tag(), 2);
-        QCOMPARE(grid->rowHeight(), 60);
+        QVERIFY(grid->autoRowHeight());
         QCOMPARE(grid->headerHeight(), 40);
         QVERIFY(grid->readOnly());
     }

@@ -380,7 +380,8 @@ private slots:
         QCOMPARE(grid->columnByName(FiyatBilgisiKolonu)->Visible(), !wide);
         for (const char *field : {"KDVDAHIL", "NETFIYAT", "KAMPFIYAT", "LISTEFIYAT1"})
             QCOMPARE(grid->columnByField(field)->Visible(), wide);
-        QCOMPARE(grid->rowHeight(), wide ? 60 : 100);
+        // Rows follow their content; the combined price column's four lines while it is shown.
+        QVERIFY(grid->autoRowHeight());
         if (!wide) {
             QCOMPARE(grid->columnByName(FiyatBilgisiKolonu)->Width(), 150);
             QCOMPARE(grid->columnByField("OEM1")->Width(), 80);

@@ -133,6 +133,48 @@ class TestGrid : public QObject
     }
 
 private slots:
+    void rowsAsHighAsTheirContent()
+    {
+        // One text line per row; a description too long for its column wraps and makes its row
+        // taller, and a wider column takes it back to one line.
+        TClientDataSet ds;
+        ds.addField(QStringLiteral("ADI"), TFieldType::ftWideString, 100);
+        ds.addField(QStringLiteral("FIYAT"), TFieldType::ftFloat);
+        ds.CreateDataSet();
+        ds.appendRow({QStringLiteral("Yağ filtresi"), 10.0});
+        ds.appendRow({QStringLiteral("Hava filtresi Opel Astra J 1.3 CDTI dizel"), 20.0});
+        TDataSource source(&ds);
+        GridView view;
+        applyCatalogueLook(&view);
+        GridColumn *adi = view.createColumn(QStringLiteral("adi"), QStringLiteral("ADI"));
+        adi->setWordWrap(true);
+        GridColumn *fiyat = view.createColumn(QStringLiteral("fiyat"), QStringLiteral("FIYAT"));
+        view.setDataSource(&source);
+        adi->setWidth(150);
+        fiyat->setWidth(80);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTableView *table = view.tableView();
+        const int line = view.lineRowHeight();
+        QVERIFY(line < 30);
+        QTRY_VERIFY(table->rowHeight(1) > line);
+        QCOMPARE(table->rowHeight(0), line);
+        const QFontMetrics fm(view.gridStyle().cellFont);
+        QVERIFY(table->rowHeight(1) >= 2 * fm.height());
+        adi->setWidth(380);
+        QTRY_COMPARE(table->rowHeight(1), line);
+        // A shown column may ask for taller rows (a drawn cell of several lines); hidden, it does not.
+        fiyat->setMinRowHeight(70);
+        QTRY_COMPARE(table->rowHeight(0), 70);
+        fiyat->setVisible(false);
+        QTRY_COMPARE(table->rowHeight(0), line);
+        // A fixed height turns the rule off.
+        view.setRowHeight(60);
+        QTRY_COMPARE(table->rowHeight(1), 60);
+        QVERIFY(!view.autoRowHeight());
+    }
+
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); }
 
     void showsBoundRowsWithCaptions()

@@ -1,4 +1,5 @@
 #include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datasource.h"
 #include "platform/grid/gridhelpers.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/screenwidth.h"
@@ -66,16 +67,60 @@ private slots:
             QCOMPARE(view.columnAt(i)->Width(), 50 + i);
     }
 
-    void weightZeroColumnGetsZero()
+    void weightZeroColumnKeepsItsHeader()
     {
+        // A shown column is never cut below its header, whatever its weight; the rest is shared.
         GridView view;
         view.createColumn(QStringLiteral("a"))->setTag(1);
-        GridColumn *zero = view.createColumn(QStringLiteral("sirano"));
+        GridColumn *zero = view.createColumn(QStringLiteral("sirano"), QStringLiteral("SIRANO"));
         zero->setTag(0);
         zero->setWidth(90);
         QVERIFY(OrantiliGenislik(&view, 530));
-        QCOMPARE(zero->Width(), 0);
-        QCOMPARE(view.columnByName(QStringLiteral("a"))->Width(), 500);
+        const QFontMetrics header(view.gridStyle().headerFont);
+        QVERIFY(zero->Width() >= header.horizontalAdvance(QStringLiteral("SIRANO")) + 18);
+        QCOMPARE(zero->Width(), view.columnFloor(zero));
+        QCOMPARE(view.columnByName(QStringLiteral("a"))->Width(), 500 - zero->Width());
+    }
+
+    void amountsAndHeadersKeepTheirWidth()
+    {
+        // A narrow grid: the long text gives way, the amount, its footer sum and the header do not.
+        TClientDataSet ds;
+        ds.addField(QStringLiteral("ADI"), TFieldType::ftString, 100);
+        ds.addField(QStringLiteral("TUTAR"), TFieldType::ftFloat);
+        ds.addField(QStringLiteral("KAMPFIYAT"), TFieldType::ftFloat);
+        ds.CreateDataSet();
+        ds.appendRow({QStringLiteral("YAĞ FİLTRESİ OPEL ASTRA J 1.3 CDTI"), 4420.5, 0.0});
+        ds.appendRow({QStringLiteral("HAVA FİLTRESİ"), 7729698.7, 0.0});
+        FormatAyarla(&ds);
+        TDataSource source(&ds);
+        GridView view;
+        applyCatalogueLook(&view);
+        GridColumn *adi = view.createColumn(QStringLiteral("adi"), QStringLiteral("ADI"));
+        adi->setTag(6);
+        GridColumn *tutar = view.createColumn(QStringLiteral("tutar"), QStringLiteral("TUTAR"));
+        tutar->setCaption(QStringLiteral("Tutar"));
+        tutar->setTag(1);
+        tutar->setFooterSummary(GridSummaryKind::Sum);
+        GridColumn *kamp = view.createColumn(QStringLiteral("kamp"), QStringLiteral("KAMPFIYAT"));
+        kamp->setCaption(QStringLiteral("Kampanyalı Fiyat"));
+        kamp->setTag(1);
+        view.setDataSource(&source);
+        QVERIFY(OrantiliGenislik(&view, 430));
+        QFont bold = view.gridStyle().cellFont;
+        bold.setBold(true);
+        const QFontMetrics cell(bold);
+        const QFontMetrics plain(view.gridStyle().cellFont);
+        // The widest value as the focused (bold) row shows it, inside the cell's margins.
+        QVERIFY(tutar->Width() >= cell.horizontalAdvance(QStringLiteral("7.729.698,70")) + 6);
+        QVERIFY(tutar->Width() >= plain.horizontalAdvance(view.footerText(tutar)) + 9);
+        QCOMPARE(view.footerText(tutar), QStringLiteral("7.734.119,20"));
+        // The header on two lines, beside its filter button.
+        const QFontMetrics header(view.gridStyle().headerFont);
+        QVERIFY(kamp->Width() >= header.horizontalAdvance(QStringLiteral("Kampanyalı")) + 18 + 8);
+        QVERIFY(kamp->Width() < header.horizontalAdvance(QStringLiteral("Kampanyalı Fiyat")) + 18 + 8);
+        // The text column has what is left, in whole units of its weight.
+        QCOMPARE(adi->Width(), 6 * ((400 - tutar->Width() - kamp->Width()) / 6));
     }
 
     void screenSwitch_data()
@@ -148,7 +193,7 @@ private slots:
         for (GridColumn *c : duzen.fiyatKolonlari)
             QCOMPARE(c->Visible(), wide);
         QCOMPARE(duzen.fiyatBilgisi->Visible(), !wide);
-        QCOMPARE(view.rowHeight(), wide ? 60 : 100);
+        QVERIFY(view.autoRowHeight());
         // 970 / (4 + 4 * 2) = 80 per unit wide; 970 / (4 + 2) = 161 narrow.
         QCOMPARE(adi->Width(), wide ? 4 * 80 : 4 * 161);
         // Hidden in the wide layout, so it keeps its width there.
