@@ -37,8 +37,7 @@ StokListesi::StokListesi(MainWindowHost &host, QWidget *sstoklistesi, BusyIndica
     : QObject(parent), m_host(host), m_sheet(sstoklistesi), m_busy(gifstokara), m_menu(popstok)
 {
     // A search still running when the tab goes keeps its data set alive until it ends.
-    m_stokHolder =
-        std::shared_ptr<TClientDataSet>(new TClientDataSet, [](TClientDataSet *d) { d->deleteLater(); });
+    m_stokHolder = SharedWithSteps(new TClientDataSet);
     m_stok = m_stokHolder.get();
     m_stok->setObjectName(QStringLiteral("stok"));
     m_source = new TDataSource(m_stok, this);

@@ -23,8 +23,7 @@ UrunListesi::UrunListesi(Tur tur, MainWindowHost &host, QWidget *tabSheet, BusyI
 {
     const bool yeni = tur == Tur::Yeniler;
     // A load still running when the tab goes keeps its data set alive until it ends.
-    m_dataHolder =
-        std::shared_ptr<TClientDataSet>(new TClientDataSet, [](TClientDataSet *d) { d->deleteLater(); });
+    m_dataHolder = SharedWithSteps(new TClientDataSet);
     m_data = m_dataHolder.get();
     m_data->setObjectName(yeni ? QStringLiteral("YENILER") : QStringLiteral("kampstok"));
     m_source = new TDataSource(m_data, this);

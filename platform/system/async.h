@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 #include <functional>
 #include <memory>
@@ -33,6 +34,20 @@ private:
 };
 
 std::shared_ptr<IAwait> Async(std::function<void()> step);
+
+// A QObject shared with background steps, deleted on its own thread by whichever side lets go last.
+// On that thread it goes at once: at exit Qt drops queued continuations while it holds the event
+// queue's lock, and a deleteLater() from there would wait for that lock for ever.
+template<class T>
+std::shared_ptr<T> SharedWithSteps(T *object)
+{
+    return std::shared_ptr<T>(object, [](T *o) {
+        if (QThread::currentThread() == o->thread())
+            delete o;
+        else
+            o->deleteLater();
+    });
+}
 
 // The workers of Async. Not QThreadPool::globalInstance(): Qt's own painting borrows threads from
 // that pool and waits for them, so steps blocked in Synchronize there could stall the window thread.

@@ -12,6 +12,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <vector>
 
 namespace {
 
@@ -127,12 +128,17 @@ private slots:
         m_host->bagc.setPort(server.port());
         UrunListesi tab(UrunListesi::Tur::Kampanyali, *m_host, m_host->sheet("skampanyali"), nullptr);
         QSignalSpy done(&tab, &UrunListesi::yuklemeBitti);
+        // Counted as each load ends: by the time the spy's wait returns the next load may have asked.
+        std::vector<size_t> requestsAtEnd;
+        connect(&tab, &UrunListesi::yuklemeBitti, this, [&] {
+            requestsAtEnd.push_back(server.requestsTo(pathOf(UrunListesi::Tur::Kampanyali)).size());
+        });
         tab.Goster();
         tab.Goster();
         tab.Goster();
         QVERIFY(done.wait(10000));
         // The first load ended before the second started.
-        QCOMPARE(server.requestsTo(pathOf(UrunListesi::Tur::Kampanyali)).size(), size_t(1));
+        QCOMPARE(requestsAtEnd.front(), size_t(1));
         QVERIFY(tab.yukleniyor());
         QVERIFY(done.wait(10000));
         QCOMPARE(done.count(), 2);
