@@ -5,6 +5,7 @@
 #include "platform/grid/gridview.h"
 #include "sales/raporformu.h"
 #include "sales/seccariu.h"
+#include "sales/tarihsecu.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
 #include "tests/support/appserverfixture.h"
@@ -58,6 +59,18 @@ int main(int argc, char **argv)
         w.Button1Click();
         app.processEvents();
         w.grab().save(folder + QStringLiteral("/sales_raporform_stok.png"));
+    }
+    {
+        // The date window of the reports: two dates, and one when the report needs only one.
+        Ttarihsec w(nullptr);
+        w.DateTimePicker1->setDate(QDate(2026, 3, 1));
+        w.DateTimePicker2->setDate(QDate(2026, 3, 31));
+        w.show();
+        app.processEvents();
+        w.grab().save(folder + QStringLiteral("/sales_tarihsec.png"));
+        w.ikinciTarihiGizle();
+        app.processEvents();
+        w.grab().save(folder + QStringLiteral("/sales_tarihsec_tek.png"));
     }
     return 0;
 }
