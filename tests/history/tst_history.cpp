@@ -711,16 +711,8 @@ void TestHistory::receiptWhereTheDocumentsFolderIs()
 {
     QFETCH(bool, writable);
     TempFolders home;
-    QVERIFY(QDir(home.documents()).removeRecursively());
-    QString documents = home.documents();
-    if (!writable) {
-        QFile blocker(home.home() + QStringLiteral("/dosya"));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        documents = blocker.fileName() + QStringLiteral("/Belgeler");
-        QFile dirs(home.configHome() + QStringLiteral("/user-dirs.dirs"));
-        QVERIFY(dirs.open(QIODevice::WriteOnly));
-        dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/dosya/Belgeler\"\n");
-    }
+    const QString documents = home.withoutDocuments(writable);
+    QVERIFY(!documents.isEmpty());
     ScriptedServer server;
     server.answer(ScriptedServer::methodPath("SAnalPosPdfVer"), {200, R"({"result":[4,[37,80,68,70]]})"});
     TSQLConnection con;

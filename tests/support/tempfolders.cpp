@@ -55,3 +55,16 @@ void TempFolders::setVariable(const char *name, const QString &value)
     m_saved.append({QByteArray(name), qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray("\0", 1)});
     qputenv(name, QFile::encodeName(value));
 }
+
+QString TempFolders::withoutDocuments(bool canBeMade)
+{
+    QDir(documents()).removeRecursively();
+    if (canBeMade)
+        return documents();
+    QFile blocker(home() + QStringLiteral("/dosya"));
+    QFile dirs(configHome() + QStringLiteral("/user-dirs.dirs"));
+    if (!blocker.open(QIODevice::WriteOnly) || !dirs.open(QIODevice::WriteOnly))
+        return QString();
+    dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/dosya/Belgeler\"\n");
+    return blocker.fileName() + QStringLiteral("/Belgeler");
+}

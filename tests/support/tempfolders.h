@@ -22,6 +22,10 @@ public:
     QString dataHome() const;   // XDG_DATA_HOME
     QString documents() const;
 
+    // Takes the documents folder away: not made yet (canBeMade), or set in user-dirs.dirs to a place
+    // under a plain file where it can never be made. Answers where the program will look for it.
+    QString withoutDocuments(bool canBeMade);
+
 private:
     void setVariable(const char *name, const QString &value);
 
