@@ -12,6 +12,9 @@
 #include "platform/grid/gridcolumn.h"
 #include "platform/grid/gridrowsmodel.h"
 #include "platform/grid/gridview.h"
+#include "platform/system/processend.h"
+#include "platform/system/shellopen.h"
+#include "platform/system/sounds.h"
 #include "sales/caridegistir.h"
 #include "tests/support/appserverfixture.h"
 #include "tests/support/dialoghelper.h"
@@ -27,6 +30,26 @@
 #include <QTest>
 
 namespace e2e {
+
+// What a run asks of the system, kept instead of done: sounds, files and pages handed to the shell,
+// the end of the process. Installed once per test program, in Turkish as the program runs.
+struct SystemCalls
+{
+    QList<int> sounds;
+    QList<QUrl> opened;
+    int ends = 0;
+
+    void catchAll()
+    {
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+        setSystemSoundPlayer([this](SystemSound s) { sounds << int(s); });
+        setProcessEndHandler([this] { ++ends; });
+        setShellOpenHandler([this](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+    }
+};
 
 // This machine as the server knows it: a fixed disk serial, so the computer ID is known before login.
 inline QString machineId(const QString &diskSerial)

@@ -79,23 +79,12 @@ class DealerPathTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        setSystemSoundPlayer([this](SystemSound s) { m_sounds << int(s); });
-        setProcessEndHandler([this] { ++m_ends; });
-        setShellOpenHandler([this](const QUrl &url) {
-            m_opened << url;
-            return true;
-        });
-    }
+    void initTestCase() { m_system.catchAll(); }
 
     void dealerOrdersAndLooksBack();
 
 private:
-    QList<int> m_sounds;
-    QList<QUrl> m_opened;
-    int m_ends = 0;
+    e2e::SystemCalls m_system;
 };
 
 void DealerPathTest::dealerOrdersAndLooksBack()
@@ -135,7 +124,7 @@ void DealerPathTest::dealerOrdersAndLooksBack()
     TForm1 form(server.host(), server.port());
     QCOMPARE(dialogs.dialogCount(), 1);
     QCOMPARE(dialogs.records()[0].title, QStringLiteral("Giriş"));
-    QCOMPARE(m_ends, 0);
+    QCOMPARE(m_system.ends, 0);
     QCOMPARE(form.session().CARINO(), 101);
     QCOMPARE(form.session().MusteriTipi(), 3);
     QCOMPARE(form.session().Disip(), QStringLiteral("127.0.0.1"));
@@ -271,7 +260,7 @@ void DealerPathTest::dealerOrdersAndLooksBack()
         return QString();
     });
     dialogs.pressOnNext(TMesajDialog::buttonCaption(mbOK));
-    m_sounds.clear();
+    m_system.sounds.clear();
     QTest::mouseClick(ssepet->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
     QVERIFY(dialogs.waitForDialogs(9, 30000));
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
@@ -279,7 +268,7 @@ void DealerPathTest::dealerOrdersAndLooksBack()
     const QString sent =
         e2e::messageProblem(dialogs.records()[8], QStringLiteral("Siparişiniz Gönderildi !"), mtInformation);
     QVERIFY2(sent.isEmpty(), qPrintable(sent));
-    QCOMPARE(m_sounds, QList<int>{int(SystemSound::Asterisk)});
+    QCOMPARE(m_system.sounds, QList<int>{int(SystemSound::Asterisk)});
     QVERIFY(note->toPlainText().isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(form.tabCaption(ssepet), SayiBasligi(int(inBasket.size()) + 1, "Sepet"), 20000);
     QVERIFY(e2e::recordWhere(sepetGrid, QStringLiteral("STOKNO"), items[0].stokno) < 0);
@@ -465,8 +454,8 @@ void DealerPathTest::dealerOrdersAndLooksBack()
 
     QVERIFY(form.grab().save(QStringLiteral("/tmp/e2e_dealer.png")));
     QCOMPARE(dialogs.pending(), 0);
-    QCOMPARE(m_ends, 0);
-    QVERIFY(m_opened.isEmpty());
+    QCOMPARE(m_system.ends, 0);
+    QVERIFY(m_system.opened.isEmpty());
 }
 
 QTEST_MAIN(DealerPathTest)

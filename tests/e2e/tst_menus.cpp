@@ -6,11 +6,9 @@
 #include "platform/grid/gridcolumn.h"
 #include "platform/grid/gridrowsmodel.h"
 #include "platform/grid/gridview.h"
-#include "platform/system/processend.h"
-#include "platform/system/shellopen.h"
-#include "platform/system/sounds.h"
 #include "platform/widgets/busyindicator.h"
 #include "server/proxim.h"
+#include "tests/e2e/e2esupport.h"
 #include "tests/support/appserverfixture.h"
 #include "tests/support/dialoghelper.h"
 #include "tests/support/tempfolders.h"
@@ -64,24 +62,14 @@ class MenusTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        setSystemSoundPlayer([](SystemSound) {});
-        setProcessEndHandler([this] { ++m_ends; });
-        setShellOpenHandler([this](const QUrl &url) {
-            m_opened << url;
-            return true;
-        });
-    }
+    void initTestCase() { m_system.catchAll(); }
 
     void cleanupTestCase() { TForm1::setHooks({}); }
 
     void everyMenuItemShowsSomething();
 
 private:
-    QList<QUrl> m_opened;
-    int m_ends = 0;
+    e2e::SystemCalls m_system;
 };
 
 void MenusTest::everyMenuItemShowsSomething()
@@ -126,7 +114,7 @@ void MenusTest::everyMenuItemShowsSomething()
          },
          {}});
     TForm1 form(server.host(), server.port());
-    QCOMPARE(m_ends, 0);
+    QCOMPARE(m_system.ends, 0);
     QCOMPARE(form.session().MusteriTipi(), 1);
     SekmeleriKur(form);
     form.resize(1366, 768);
@@ -198,7 +186,7 @@ void MenusTest::everyMenuItemShowsSomething()
 
             const int dialogsBefore = dialogs.dialogCount();
             QWidget *tabBefore = form.activeTab();
-            const qsizetype openedBefore = m_opened.size();
+            const qsizetype openedBefore = m_system.opened.size();
             const qsizetype callsBefore = server.logLines().size();
             action->trigger();
             QTest::qWait(20);
@@ -208,7 +196,7 @@ void MenusTest::everyMenuItemShowsSomething()
                 effect = QStringLiteral("window ") + dialogs.records().at(dialogsBefore).className;
             else if (form.activeTab() != tabBefore)
                 effect = QStringLiteral("tab ") + form.activeTab()->objectName();
-            else if (m_opened.size() > openedBefore)
+            else if (m_system.opened.size() > openedBefore)
                 effect = QStringLiteral("browser");
             else if (server.logLines().size() > callsBefore)
                 effect = QStringLiteral("server call");
@@ -225,8 +213,8 @@ void MenusTest::everyMenuItemShowsSomething()
     }
     // Every item was reached, and no answer to a question ended the program or changed the basket.
     QCOMPARE(seen.size(), kExpected.size());
-    QCOMPARE(m_ends, 0);
-    QCOMPARE(m_opened.size(), 1);
+    QCOMPARE(m_system.ends, 0);
+    QCOMPARE(m_system.opened.size(), 1);
     QCOMPARE(basket(), basketBefore);
 }
 

@@ -4,9 +4,6 @@
 #include "app/core/utils.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/gridhelpers.h"
-#include "platform/system/processend.h"
-#include "platform/system/shellopen.h"
-#include "platform/system/sounds.h"
 #include "sales/raporformu.h"
 #include "sales/seccariu.h"
 #include "sales/tarihsecu.h"
@@ -71,22 +68,12 @@ class SalesPathTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        setSystemSoundPlayer([](SystemSound) {});
-        setProcessEndHandler([this] { ++m_ends; });
-        setShellOpenHandler([this](const QUrl &url) {
-            m_opened << url;
-            return true;
-        });
-    }
+    void initTestCase() { m_system.catchAll(); }
 
     void salespersonSwitchesCustomersAndReports();
 
 private:
-    QList<QUrl> m_opened;
-    int m_ends = 0;
+    e2e::SystemCalls m_system;
 };
 
 void SalesPathTest::salespersonSwitchesCustomersAndReports()
@@ -162,7 +149,7 @@ void SalesPathTest::salespersonSwitchesCustomersAndReports()
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
     QCOMPARE(dialogs.records()[0].title, QStringLiteral("Giriş"));
     QCOMPARE(dialogs.records()[1].title, QStringLiteral("Cari Seçimi"));
-    QCOMPARE(m_ends, 0);
+    QCOMPARE(m_system.ends, 0);
     QCOMPARE(form.session().MusteriTipi(), 1);
     QCOMPARE(form.session().CARINO(), firstCarino);
     SekmeleriKur(form);
@@ -245,7 +232,7 @@ void SalesPathTest::salespersonSwitchesCustomersAndReports()
         titles << r.title;
     QCOMPARE(titles.mid(3), (QStringList{QStringLiteral("Tarih Seç"), QStringLiteral("Cari Seçimi"),
                                          QStringLiteral("Cari Seçimi")}));
-    QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+    QCOMPARE(m_system.opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
     QVERIFY(pdf.startsWith(home.documents()));
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -303,7 +290,7 @@ void SalesPathTest::salespersonSwitchesCustomersAndReports()
 
     QVERIFY(form.grab().save(QStringLiteral("/tmp/e2e_sales.png")));
     QCOMPARE(dialogs.pending(), 0);
-    QCOMPARE(m_ends, 0);
+    QCOMPARE(m_system.ends, 0);
 }
 
 QTEST_MAIN(SalesPathTest)
