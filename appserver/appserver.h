@@ -54,7 +54,8 @@ struct ServerOptions
     ConnectionLimits limits;
     // Every call but the login is checked against the user the session's login (BuyukGetir) bound:
     // its own account, or the accounts sales staff act for. Off, a call is answered as the session
-    // record it carries says, which is all a client that opens a session per call can offer.
+    // record it carries says. The executable turns it on (--no-authorize keeps it off); in-process it is
+    // off unless asked for, as tests play several users in one process, which shares one session.
     bool authorize = false;
     // Calls of BuyukGetir one address may make per minute (it hands out a user's record).
     int loginsPerMinute = 120;

@@ -44,10 +44,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption auth(QStringLiteral("auth"),
                                   QStringLiteral("HTTP Basic credentials a new session must bring."),
                                   QStringLiteral("USER:PASSWORD"));
-    const QCommandLineOption authorize(QStringLiteral("authorize"),
-                                       QStringLiteral("Check every call against the user the session's login "
-                                                      "bound (clients must keep their session)."));
-    parser.addOptions({db, port, host, seed, autoRegister, sessionTimeout, cert, key, auth, authorize});
+    const QCommandLineOption noAuthorize(
+        QStringLiteral("no-authorize"),
+        QStringLiteral("Do not check calls against the user of the session's login (for clients that open a "
+                       "session per call)."));
+    parser.addOptions({db, port, host, seed, autoRegister, sessionTimeout, cert, key, auth, noAuthorize});
     parser.process(app);
 
     if (!parser.isSet(db)) {
@@ -98,7 +99,7 @@ int main(int argc, char *argv[])
     options.certFile = parser.value(cert);
     options.keyFile = parser.value(key);
     options.basicAuth = parser.value(auth);
-    options.authorize = parser.isSet(authorize);
+    options.authorize = !parser.isSet(noAuthorize);
     appserver::AppServer server(options);
     if (!server.start()) {
         std::fprintf(stderr, "appserver: %s\n", qPrintable(server.errorString()));

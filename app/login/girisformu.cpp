@@ -319,6 +319,12 @@ void Tgirisform::ipAlindi(const QString &ip)
         }
         if (kayit)
             sonuc->kayit.Kopyala(*kayit);
+        // The server binds its session to this login; a session that replaces an expired one gets it again.
+        if (kayit && kayit->Varmi())
+            dsserver::setSessionLogin(klon->HostName(), klon->Port(), [id](TSQLConnection &c) {
+                TServerMethods1Client p(c);
+                p.BuyukGetir(id);
+            });
         makinaAlanlariniDoldur(sonuc->kayit);
         sonuc->disIp = lookup.run();
         sonuc->basarili = true;

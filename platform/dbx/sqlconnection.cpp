@@ -22,6 +22,7 @@ struct ServerEntry
 {
     DSServerSettings settings;
     std::string session;
+    dsserver::SessionLogin login;
 };
 
 std::mutex &registryMutex()
@@ -81,7 +82,9 @@ std::string sessionOfPragma(const std::string &pragma)
 void dsserver::setSettings(const QString &host, int port, const DSServerSettings &settings)
 {
     std::lock_guard lock(registryMutex());
-    registry()[{host, port}] = ServerEntry{settings, {}};
+    ServerEntry &entry = registry()[{host, port}];
+    entry.settings = settings;
+    entry.session.clear();
 }
 
 DSServerSettings dsserver::settings(const QString &host, int port)
@@ -94,6 +97,12 @@ DSServerSettings dsserver::settings(const QString &host, int port)
 std::string dsserver::sessionId(const QString &host, int port)
 {
     return currentSession(host, port);
+}
+
+void dsserver::setSessionLogin(const QString &host, int port, SessionLogin login)
+{
+    std::lock_guard lock(registryMutex());
+    registry()[{host, port}].login = std::move(login);
 }
 
 TSQLConnection::TSQLConnection()
@@ -312,8 +321,24 @@ std::string TSQLConnection::exchange(bool isPost, const std::string &path, const
         if (result->status == 403 && object && object->contains("SessionExpired")) {
             // Refused before anything ran: safe to send once more in a new session.
             dropSession(host, port, session);
-            if (attempt == 0)
+            if (attempt == 0) {
+                dsserver::SessionLogin login;
+                {
+                    std::lock_guard lock(registryMutex());
+                    login = registry()[{host, port}].login;
+                }
+                if (login && !m_renewingLogin) {
+                    m_renewingLogin = true;
+                    try {
+                        login(*this);
+                    } catch (...) {
+                        m_renewingLogin = false;
+                        throw;
+                    }
+                    m_renewingLogin = false;
+                }
                 continue;
+            }
             throw EDBXError(
                 QStringLiteral("Sunucudaki oturum sona erdi ve yenisi açılamadı. Lütfen tekrar deneyin."));
         }

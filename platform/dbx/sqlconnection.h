@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@ struct DSServerSettings
     QString password;
 };
 
+class TSQLConnection;
+
 namespace dsserver {
 // Settings per server address (host and port as the connection names them). The program registers
 // its built-in server at start; a test registers a server it started. Unknown addresses: plain http.
@@ -30,6 +33,11 @@ void setSettings(const QString &host, int port, const DSServerSettings &settings
 DSServerSettings settings(const QString &host, int port);
 // The DataSnap session id the process holds for that server; empty before the first answer.
 std::string sessionId(const QString &host, int port);
+// The call that bound the session to its user (the login), sent again first in the new session that
+// replaces an expired one: a server that checks calls against the session's login would refuse
+// the rest. Runs on the connection whose call met the expiry.
+using SessionLogin = std::function<void(TSQLConnection &)>;
+void setSessionLogin(const QString &host, int port, SessionLogin login);
 } // namespace dsserver
 
 // A DataSnap client connection over HTTP/1.1 or HTTPS (REST transport).
@@ -40,7 +48,7 @@ std::string sessionId(const QString &host, int port);
 // Every request carries the server's session id (Pragma: dssession=...): the process keeps one per
 // server, shared by every connection and clone, so a run costs the server one session. A call
 // refused with 403 SessionExpired (the server refuses before running anything) is sent once more
-// in a new session.
+// in a new session, after the session's login when one is registered (dsserver::setSessionLogin).
 // One thread at a time: background work uses its own CloneConnection().
 class TSQLConnection
 {
@@ -95,6 +103,8 @@ private:
     int m_connectTimeoutMs = 5000;
     int m_readTimeoutMs = 60000;
     bool m_connected = false;
+    // The registered login is running on this connection after an expiry (it is not repeated within).
+    bool m_renewingLogin = false;
     std::unique_ptr<httplib::Client> m_client;
     DSServerSettings m_settings;
 };

@@ -205,8 +205,7 @@ void tst_AppServerLoad::killedWhileWritingKeepsWhatItAcknowledged()
     process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(QStringLiteral(APPSERVER_EXECUTABLE),
-                  {QStringLiteral("--db"), path, QStringLiteral("--port"), QString::number(port),
-                   QStringLiteral("--authorize")});
+                  {QStringLiteral("--db"), path, QStringLiteral("--port"), QString::number(port)});
     QVERIFY(process.waitForStarted());
     bool listening = false;
     for (int i = 0; i < 200 && !listening; ++i) {

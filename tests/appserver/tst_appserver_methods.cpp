@@ -50,6 +50,7 @@ private slots:
     void changeAndDeleteALine();
     void aLineNumberIsNeverHandedOutTwice();
     void anOlderDatabaseStopsReusingLineNumbers();
+    void anExpiredSessionLogsInAgain();
     void orderTakesTheTickedLines();
     void orderWithoutTickedLinesIsRefused();
     void statementRowsSumToTheBalance_data();
@@ -336,6 +337,48 @@ void tst_AppServerMethods::anOlderDatabaseStopsReusingLineNumbers()
     const auto added = server.query(QStringLiteral("SELECT SIRANO FROM SEPET WHERE STOKNO = 1006"));
     QCOMPARE(added.size(), 1);
     QVERIFY2(added.first().first().toInt() > 950, "a number handed out before came back");
+}
+
+// A server that checks calls against the session's login refuses every call of a session that
+// replaced an expired one, unless the client logs in again there first.
+void tst_AppServerMethods::anExpiredSessionLogsInAgain()
+{
+    QTemporaryDir dir;
+    std::atomic<qint64> now{0};
+    appserver::ServerOptions options;
+    options.databasePath = dir.filePath(QStringLiteral("expiry.sqlite"));
+    options.port = 0;
+    options.stockCount = 200;
+    options.authorize = true;
+    options.sessionTimeoutSeconds = 60;
+    options.clock = [&now] {
+        return std::chrono::steady_clock::time_point(std::chrono::seconds(now.load()));
+    };
+    options.log = [](const QString &) {};
+    appserver::AppServer server(options);
+    QVERIFY(server.start());
+    TSQLConnection connection;
+    connection.setHostName(QStringLiteral("127.0.0.1"));
+    connection.setPort(server.port());
+    connection.Open();
+    TServerMethods1Client proxy(connection);
+    QVERIFY(proxy.BuyukGetir(QStringLiteral("DEMO-BAYI")).has_value());
+    proxy.SepetVer2(101);
+
+    now += 61;
+    QVERIFY_EXCEPTION_THROWN(proxy.SepetVer2(101), Exception);
+
+    QVERIFY(proxy.BuyukGetir(QStringLiteral("DEMO-BAYI")).has_value());
+    dsserver::setSessionLogin(connection.HostName(), connection.Port(), [](TSQLConnection &c) {
+        TServerMethods1Client p(c);
+        p.BuyukGetir(QStringLiteral("DEMO-BAYI"));
+    });
+    const int sessions = server.sessionCount();
+    now += 61;
+    proxy.SepetVer2(101);
+    QCOMPARE(server.sessionCount(), sessions + 1);
+    proxy.SepetVer2(101);
+    QCOMPARE(server.sessionCount(), sessions + 1);
 }
 
 void tst_AppServerMethods::orderTakesTheTickedLines()

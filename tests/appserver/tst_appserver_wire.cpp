@@ -374,8 +374,18 @@ void tst_AppServerWire::executableStopsOnSigterm()
     QVERIFY2(started.hasMatch(), log.constData());
 
     httplib::Client client("127.0.0.1", started.captured(1).toInt());
+    // The executable checks calls against the session's login: the call goes in a logged-in session.
     auto r = client.Post("/datasnap/rest/TServerMethods1/%22AcilisReklamAdet%22", R"({"_parameters":[]})",
                          "application/json");
+    QVERIFY(r);
+    QCOMPARE(r->status, 403);
+    auto login = client.Post("/datasnap/rest/TServerMethods1/%22BuyukGetir%22",
+                             R"({"_parameters":["DEMO-BAYI"]})", "application/json");
+    QVERIFY(login);
+    const std::string pragma = login->get_header_value("Pragma");
+    const std::string session = pragma.substr(0, pragma.find(','));
+    r = client.Post("/datasnap/rest/TServerMethods1/%22AcilisReklamAdet%22", {{"Pragma", session}},
+                    R"({"_parameters":[]})", "application/json");
     QVERIFY(r);
     QCOMPARE(r->body, std::string(R"({"result":[3]})"));
 

@@ -9,12 +9,18 @@ bool AppServerFixture::secureMode()
     return qEnvironmentVariableIntValue("RAVLA_TEST_SECURE") == 1;
 }
 
+bool AppServerFixture::authorizeMode()
+{
+    return qEnvironmentVariableIntValue("RAVLA_TEST_AUTHORIZE") == 1;
+}
+
 AppServerFixture::AppServerFixture(int stockCount) : m_secure(secureMode())
 {
     appserver::ServerOptions options;
     options.databasePath = m_dir.filePath(QStringLiteral("appserver.sqlite"));
     options.port = 0;
     options.stockCount = stockCount;
+    options.authorize = authorizeMode();
     options.log = [this](const QString &line) {
         std::lock_guard lock(m_logMutex);
         m_log << line;

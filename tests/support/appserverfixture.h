@@ -27,6 +27,7 @@ class AppServer;
 // trusted through the CA file) and asks for Basic credentials; the client's settings for its address
 // are registered, so every connection to host():port() uses them. The web pages (ip.php, the setup,
 // the request page) then come from a second, plain server on the same database: webBase().
+// With RAVLA_TEST_AUTHORIZE=1 the server checks every call against the user the session's login bound.
 class AppServerFixture
 {
 public:
@@ -46,6 +47,8 @@ public:
     // DataSnap sessions the server opened.
     int sessionCount() const;
     static bool secureMode();
+    // RAVLA_TEST_AUTHORIZE=1: the server checks every call against the user of the session's login.
+    static bool authorizeMode();
 
     bool registerComputer(const QString &computerId, const QString &userName);
     // Reads the server's database, for checking what a call stored.
