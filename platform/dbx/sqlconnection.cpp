@@ -305,10 +305,12 @@ std::string TSQLConnection::exchange(bool isPost, const std::string &path, const
             }
             throw EDBXError(QStringLiteral("%1: %2").arg(where(), text));
         }
+        bool answeredInSession = false;
         for (size_t i = 0, n = result->get_header_value_count("Pragma"); i < n; ++i) {
             const std::string id = sessionOfPragma(result->get_header_value("Pragma", i));
             if (!id.empty()) {
                 keepSession(host, port, id);
+                answeredInSession = true;
                 break;
             }
         }
@@ -346,7 +348,9 @@ std::string TSQLConnection::exchange(bool isPost, const std::string &path, const
             throw EDBXError(
                 QStringLiteral("Sunucu kullanıcı adı ve şifre istiyor; programda sunucu için kimlik "
                                "bilgisi tanımlı değil (HTTP 401)."));
-        if (result->status == 403)
+        // Credentials are checked before a session opens; a 403 from within one refused the call itself.
+        const bool inSession = answeredInSession || !session.empty();
+        if (result->status == 403 && !inSession)
             throw EDBXError(QStringLiteral("Sunucu programın kimlik bilgilerini kabul etmedi (HTTP 403)."));
         // The server's own message, when it sent one, says more than the status.
         if (object) {
@@ -356,6 +360,8 @@ std::string TSQLConnection::exchange(bool isPost, const std::string &path, const
         // A failure while converting results comes as a bare JSON string.
         if (!ec && answer.is_string())
             throw EDBXError(qText(answer.as_string()));
+        if (result->status == 403)
+            throw EDBXError(QStringLiteral("Sunucu bu işlemi reddetti (HTTP 403)."));
         throw EDBXError(
             QStringLiteral("HTTP %1 %2").arg(result->status).arg(QString::fromStdString(result->reason)));
     }

@@ -25,6 +25,7 @@ private slots:
     void httpsWithCredentials();
     void credentialsMissingOrWrong_data();
     void credentialsMissingOrWrong();
+    void refusedCallIsNotTakenForCredentials();
     void untrustedCertificateIsRefused_data();
     void untrustedCertificateIsRefused();
     void httpsNeverFallsBackToHttp();
@@ -311,6 +312,28 @@ void TestDSSession::restContextIsASetting()
     QCOMPARE(connection.restPath(), std::string("/b2b/api/"));
     QCOMPARE(call(connection), std::string(R"({"result":[2]})"));
     QCOMPARE(server.requests().size(), size_t(2));
+}
+
+// An authorizing server refuses a call of a session without a login with 403 too; the user is told
+// the server's reason, not that the program's credentials were wrong.
+void TestDSSession::refusedCallIsNotTakenForCredentials()
+{
+    appserver::ServerOptions options;
+    options.authorize = true;
+    auto server = startServer(options);
+    QVERIFY(server->port() > 0);
+    for (int call = 0; call < 2; ++call) { // the first opens the session, the second runs in it
+        TSQLConnection connection;
+        opened(connection, server->port());
+        try {
+            connection.post(connection.restPath() + "TServerMethods1/%22YenilerVer2%22",
+                            R"({"_parameters":[1]})");
+            QFAIL("a refused call was taken for an answer");
+        } catch (const EDBXError &error) {
+            QVERIFY2(error.Message().contains(QStringLiteral("önce giriş yapılmalı")),
+                     qPrintable(error.Message()));
+        }
+    }
 }
 
 QTEST_MAIN(TestDSSession)
