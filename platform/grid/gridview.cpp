@@ -418,7 +418,7 @@ int GridView::contentRowHeight(int row) const
         if (fm.horizontalAdvance(text) <= width && !text.contains(QLatin1Char('\n')))
             continue;
         const QRect box = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
-        height = qMax(height, box.height() + 8);
+        height = qMax(height, box.height() + 6);
     }
     return height;
 }

@@ -235,8 +235,8 @@ inline QStringList gridProblems(GridView *grid, int minRows)
         for (GridColumn *column : grid->visibleColumns()) {
             const int logical = grid->indexOf(column);
             const int x = header->sectionViewportPosition(logical);
-            if (!column->headerText().isEmpty() && x >= 0 && x < headerArea.width() &&
-                !headersDrawn.contains(logical))
+            if (!column->headerText().isEmpty() && x >= 0 &&
+                x + header->sectionSize(logical) <= headerArea.width() && !headersDrawn.contains(logical))
                 problems << QStringLiteral("%1: header \"%2\" not drawn").arg(name, column->headerText());
         }
     }
