@@ -601,6 +601,7 @@ void TForm1::setCompact(bool compact)
     if (auto *grid = Panel1->findChild<QGridLayout *>())
         grid->setVerticalSpacing(compact ? 2 : 8);
     Panel2->setFixedHeight(compact ? 38 : 52);
+    musteritus->setMinimumHeight(compact ? 30 : 36);
     Panel2->layout()->setContentsMargins(8, compact ? 3 : 6, 8, compact ? 3 : 6);
     sPageControl1->setTabHeight(compact ? 32 : TPageControl::tabMinimum.height());
     placeLegend();

@@ -100,12 +100,14 @@ QWidget *closeExportButtons(QWidget *parent, QPushButton **kapat, QPushButton **
     auto *box = new QWidget(parent);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
     *kapat = new QPushButton(QStringLiteral("Kapat"), box);
     (*kapat)->setObjectName(QStringLiteral("Button1"));
     *excel = new QPushButton(QStringLiteral("Excel Kaydet"), box);
     (*excel)->setObjectName(QStringLiteral("Button2"));
     for (QPushButton *b : {*kapat, *excel}) {
-        b->setMinimumSize(120, 40);
+        // Both within the compact footer band.
+        b->setMinimumSize(120, 32);
         b->setAutoDefault(false);
         column->addWidget(b);
     }
