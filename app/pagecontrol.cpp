@@ -52,6 +52,9 @@ int TPageControlBar::neededWidth(int index) const
     // Room for a count of four digits, so that a new count does not move the tabs.
     static const QRegularExpression prefix(QStringLiteral("^[0-9.,]+="));
     QString label = tabText(index);
+    // Only a count caption changes its count; the other captions stay as they are.
+    if (!prefix.match(label).hasMatch())
+        return qMax(size.width(), TPageControl::tabMinimum.width());
     label.remove(prefix);
     const int reserve = fontMetrics().horizontalAdvance(QStringLiteral("8888=") + label) -
                         fontMetrics().horizontalAdvance(tabText(index));

@@ -286,7 +286,7 @@ void TForm1::buildTabs()
         auto *sheet = new QWidget;
         sheet->setObjectName(QLatin1String(def.name));
         auto *layout = new QVBoxLayout(sheet);
-        layout->setContentsMargins(2, 2, 2, 2);
+        layout->setContentsMargins(0, 0, 0, 0);
         sPageControl1->addTab(sheet, Icons::tab(def.icon), QString::fromUtf8(def.caption));
     }
     sPageControl1->setCurrentIndex(0);
@@ -589,10 +589,10 @@ void TForm1::setCompact(bool compact)
     if (m_compact == int(compact))
         return;
     m_compact = compact;
-    Panel1->setFixedHeight(compact ? 92 : 125);
-    Image1->setPixmap(compact ? Icons::logo(QSize(190, 80)) : Icons::logo(QSize(250, 105)));
+    Panel1->setFixedHeight(compact ? 84 : 125);
+    Image1->setPixmap(compact ? Icons::logo(QSize(176, 74)) : Icons::logo(QSize(250, 105)));
     // The header banner keeps its proportions (409 × 125).
-    RxGIFAnimator1->setFixedSize(compact ? QSize(301, 92) : QSize(409, 125));
+    RxGIFAnimator1->setFixedSize(compact ? QSize(275, 84) : QSize(409, 125));
     for (QLabel *label : std::as_const(m_headerTexts)) {
         QFont font = label->font();
         font.setPixelSize(compact ? 13 : 15);
@@ -600,9 +600,10 @@ void TForm1::setCompact(bool compact)
     }
     if (auto *grid = Panel1->findChild<QGridLayout *>())
         grid->setVerticalSpacing(compact ? 2 : 8);
-    Panel2->setFixedHeight(compact ? 42 : 52);
+    Panel2->setFixedHeight(compact ? 38 : 52);
+    musteritus->setMinimumHeight(compact ? 30 : 36);
     Panel2->layout()->setContentsMargins(8, compact ? 3 : 6, 8, compact ? 3 : 6);
-    sPageControl1->setTabHeight(compact ? 36 : TPageControl::tabMinimum.height());
+    sPageControl1->setTabHeight(compact ? 32 : TPageControl::tabMinimum.height());
     placeLegend();
 }
 
@@ -617,7 +618,7 @@ void TForm1::placeLegend()
             used += qMax(w->sizeHint().width(), w->minimumWidth()) + 6;
     }
     const bool up = compact && used + Panel3->layout()->sizeHint().width() <= width();
-    Panel3->setFixedHeight(up ? 30 : compact ? 26 : 32);
+    Panel3->setFixedHeight(up ? 30 : compact ? 24 : 32);
     Panel3->layout()->setContentsMargins(8, compact ? 0 : 2, 8, compact ? 0 : 2);
     if (up == m_legendUp)
         return;

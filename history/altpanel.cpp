@@ -4,6 +4,7 @@
 #include "server/baglantiu.h"
 
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +19,7 @@ QLabel *valueLabel(const char *name, QWidget *parent, bool bold = false)
     auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(130);
+    label->setMinimumWidth(70);
     if (bold) {
         QFont font = label->font();
         font.setBold(true);
@@ -32,7 +33,7 @@ QPlainTextEdit *memo(const char *name, QWidget *parent)
     auto *edit = new QPlainTextEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setReadOnly(true);
-    edit->setMinimumWidth(220);
+    edit->setMinimumWidth(60);
     return edit;
 }
 
@@ -42,25 +43,38 @@ TotalsGroup::TotalsGroup(QWidget *parent)
 {
     m_box = new QGroupBox(QStringLiteral("Tutar"), parent);
     m_box->setObjectName(QStringLiteral("GroupBoxTutar"));
-    auto *form = new QFormLayout(m_box);
-    form->setLabelAlignment(Qt::AlignRight);
-    // Five lines close together: the grid above keeps the height.
+    // Three lines in two columns: the net amount's steps, then the tax and the grand total. The
+    // grid above keeps the height.
+    auto *form = new QGridLayout(m_box);
     form->setContentsMargins(6, 2, 6, 2);
     form->setVerticalSpacing(0);
+    form->setHorizontalSpacing(6);
     aratoplaml = valueLabel("aratoplaml", m_box);
     indiriml = valueLabel("indiriml", m_box);
     nettutarl = valueLabel("nettutarl", m_box);
     vergil = valueLabel("vergil", m_box);
     geneltoplaml = valueLabel("geneltoplaml", m_box, true);
-    form->addRow(QStringLiteral("Toplam:"), aratoplaml);
-    form->addRow(QStringLiteral("İndirim Toplam:"), indiriml);
-    form->addRow(QStringLiteral("Ara Toplam:"), nettutarl);
-    form->addRow(QStringLiteral("Vergi:"), vergil);
     auto *genel = new QLabel(QStringLiteral("Genel Toplam:"), m_box);
     QFont font = genel->font();
     font.setBold(true);
     genel->setFont(font);
-    form->addRow(genel, geneltoplaml);
+    const struct
+    {
+        QLabel *caption;
+        QLabel *value;
+        int row;
+        int column;
+    } cells[] = {{new QLabel(QStringLiteral("Toplam:"), m_box), aratoplaml, 0, 0},
+                 {new QLabel(QStringLiteral("İndirim Toplam:"), m_box), indiriml, 1, 0},
+                 {new QLabel(QStringLiteral("Ara Toplam:"), m_box), nettutarl, 2, 0},
+                 {new QLabel(QStringLiteral("Vergi:"), m_box), vergil, 0, 2},
+                 {genel, geneltoplaml, 2, 2}};
+    for (const auto &cell : cells) {
+        cell.caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        cell.caption->setBuddy(cell.value);
+        form->addWidget(cell.caption, cell.row, cell.column);
+        form->addWidget(cell.value, cell.row, cell.column + 1);
+    }
 }
 
 void TotalsGroup::show(const ToplamYazilari &yazilar)
@@ -86,12 +100,14 @@ QWidget *closeExportButtons(QWidget *parent, QPushButton **kapat, QPushButton **
     auto *box = new QWidget(parent);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
     *kapat = new QPushButton(QStringLiteral("Kapat"), box);
     (*kapat)->setObjectName(QStringLiteral("Button1"));
     *excel = new QPushButton(QStringLiteral("Excel Kaydet"), box);
     (*excel)->setObjectName(QStringLiteral("Button2"));
     for (QPushButton *b : {*kapat, *excel}) {
-        b->setMinimumSize(120, 40);
+        // Both within the compact footer band.
+        b->setMinimumSize(120, 32);
         b->setAutoDefault(false);
         column->addWidget(b);
     }
@@ -107,19 +123,32 @@ OrderFooterPanel::OrderFooterPanel(QWidget *parent) : QWidget(parent)
 
     auto *bilgi = new QGroupBox(QStringLiteral("Sipariş Bilgileri"), this);
     bilgi->setObjectName(QStringLiteral("GroupBoxSiparis"));
-    auto *form = new QFormLayout(bilgi);
+    auto *form = new QGridLayout(bilgi);
     form->setContentsMargins(6, 2, 6, 2);
     form->setVerticalSpacing(0);
+    form->setHorizontalSpacing(6);
     _sipdurun = plainValueLabel("_sipdurun", bilgi);
     _teslimcinsi = plainValueLabel("_teslimcinsi", bilgi);
     _kargocinsi = plainValueLabel("_kargocinsi", bilgi);
     _kargo = plainValueLabel("_kargo", bilgi);
     _veren = plainValueLabel("_veren", bilgi);
-    form->addRow(QStringLiteral("Sipariş Durumu:"), _sipdurun);
-    form->addRow(QStringLiteral("Teslim Cinsi:"), _teslimcinsi);
-    form->addRow(QStringLiteral("Kargo Cinsi:"), _kargocinsi);
-    form->addRow(QStringLiteral("Kargo:"), _kargo);
-    form->addRow(QStringLiteral("Veren:"), _veren);
+    const struct
+    {
+        const char *caption;
+        QLabel *value;
+        int row;
+        int column;
+    } cells[] = {{"Sipariş Durumu:", _sipdurun, 0, 0},
+                 {"Teslim Cinsi:", _teslimcinsi, 1, 0},
+                 {"Veren:", _veren, 2, 0},
+                 {"Kargo Cinsi:", _kargocinsi, 0, 2},
+                 {"Kargo:", _kargo, 1, 2}};
+    for (const auto &cell : cells) {
+        auto *caption = new QLabel(QString::fromUtf8(cell.caption), bilgi);
+        caption->setBuddy(cell.value);
+        form->addWidget(caption, cell.row, cell.column);
+        form->addWidget(cell.value, cell.row, cell.column + 1);
+    }
     row->addWidget(bilgi);
 
     auto addMemo = [&](const QString &caption, const char *name) {
@@ -140,7 +169,7 @@ OrderFooterPanel::OrderFooterPanel(QWidget *parent) : QWidget(parent)
 
     row->addWidget(m_totals.box());
     row->addWidget(closeExportButtons(this, &m_kapat, &m_excel));
-    setFixedHeight(128);
+    setFixedHeight(88);
 }
 
 void OrderFooterPanel::showFooter(const TSiparisDipAyrinti &dip, bool saticiNotu)

@@ -33,7 +33,7 @@ QWidget *durumAciklamasi(QWidget *parent)
     auto *strip = new QWidget(parent);
     strip->setObjectName(QStringLiteral("Panel3"));
     auto *row = new QHBoxLayout(strip);
-    row->setContentsMargins(8, 2, 8, 2);
+    row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(2);
     row->addWidget(new QLabel(QStringLiteral("Durum Açıklaması:"), strip));
     const struct

@@ -384,6 +384,9 @@ void GridView::setRowHeight(int height)
 
 void GridView::setAutoRowHeight(bool on)
 {
+    // The width rules switch it on at every resize: the rows already measured stay.
+    if (m_autoRowHeight == on)
+        return;
     m_autoRowHeight = on;
     resetRowHeights();
     scheduleRowHeights();
@@ -418,7 +421,7 @@ int GridView::contentRowHeight(int row) const
         if (fm.horizontalAdvance(text) <= width && !text.contains(QLatin1Char('\n')))
             continue;
         const QRect box = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
-        height = qMax(height, box.height() + 8);
+        height = qMax(height, box.height() + 6);
     }
     return height;
 }
@@ -1183,6 +1186,10 @@ void GridView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     fitColumnsToWidth();
     emit resized();
+    // Measured now for the rows in view (a picture taken right after shows them), and once more
+    // when the layout has settled.
+    if (m_autoRowHeight)
+        fitRowHeights();
     scheduleRowHeights();
 }
 

@@ -47,7 +47,8 @@ private:
     std::unique_ptr<TForm1> makeForm()
     {
         auto form = std::make_unique<TForm1>(QStringLiteral("sunucu.example"), 19090);
-        form->resize(1280, 800);
+        // Tall enough for the designed heights; lower windows are compacted (lowScreenLayout).
+        form->resize(1280, 1000);
         form->show();
         return form;
     }
@@ -167,6 +168,51 @@ private slots:
         QCOMPARE(panel5->height(), 40);
         QVERIFY(panel5->findChild<QWidget *>(QStringLiteral("kayanyazi"))->isVisible());
         QVERIFY(!panel5->findChild<QWidget *>(QStringLiteral("RealTimeMarquee1"))->isVisible());
+    }
+
+    void lowScreenLayout()
+    {
+        // A 1366×768 screen: the header, search bar and tabs lower (the legend beside the search box
+        // where it fits), and the room they leave to the lists.
+        auto form = makeForm();
+        QWidget *tabs = child<QWidget>(form.get(), "sPageControl1");
+        const int tallList = tabs->height();
+        form->resize(1366, 768);
+        QTRY_VERIFY(child<QWidget>(form.get(), "Panel1")->height() < 125);
+        QWidget *panel3 = child<QWidget>(form.get(), "Panel3");
+        QVERIFY(form->pageControl()->tabBar()->tabRect(0).height() < 50);
+        QCoreApplication::processEvents();
+        // The legend's captions are whole, beside the search box or in their own row.
+        for (QLabel *label : panel3->findChildren<QLabel *>()) {
+            if (!label->text().isEmpty())
+                QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->text()));
+        }
+        QVERIFY(tabs->height() > tallList - (1000 - 768) + 60);
+        // Back on a tall window the designed layout returns.
+        form->resize(1280, 1000);
+        QTRY_COMPARE(child<QWidget>(form.get(), "Panel1")->height(), 125);
+        QTRY_COMPARE(panel3->parentWidget(), form->centralWidget());
+    }
+
+    void tabsStayPut()
+    {
+        // A count caption that changes does not move the other tabs; a narrow window hides none.
+        auto form = makeForm();
+        form->resize(1100, 1000);
+        QTabBar *bar = form->pageControl()->tabBar();
+        QWidget *yeniler = form->tabSheet(QStringLiteral("syeniler"));
+        QCoreApplication::processEvents();
+        form->setTabCaption(yeniler, QStringLiteral("7=Yeni Stoklar"));
+        QCoreApplication::processEvents();
+        QList<QRect> before;
+        for (int i = 0; i < bar->count(); ++i)
+            before << bar->tabRect(i);
+        form->setTabCaption(yeniler, QStringLiteral("1874=Yeni Stoklar"));
+        QCoreApplication::processEvents();
+        for (int i = 0; i < bar->count(); ++i) {
+            QCOMPARE(bar->tabRect(i), before.at(i));
+            QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(bar->tabText(i)));
+        }
     }
 
     void tabs()

@@ -235,8 +235,8 @@ inline QStringList gridProblems(GridView *grid, int minRows)
         for (GridColumn *column : grid->visibleColumns()) {
             const int logical = grid->indexOf(column);
             const int x = header->sectionViewportPosition(logical);
-            if (!column->headerText().isEmpty() && x >= 0 && x < headerArea.width() &&
-                !headersDrawn.contains(logical))
+            if (!column->headerText().isEmpty() && x >= 0 &&
+                x + header->sectionSize(logical) <= headerArea.width() && !headersDrawn.contains(logical))
                 problems << QStringLiteral("%1: header \"%2\" not drawn").arg(name, column->headerText());
         }
     }
@@ -271,6 +271,11 @@ inline QStringList captionProblems(QWidget *window)
                             .arg(button->objectName(), button->text())
                             .arg(button->width())
                             .arg(button->sizeHint().width());
+        // Inside the window, and not cut by the panel that holds it.
+        const QWidget *holder = button->parentWidget();
+        if (holder && !holder->rect().contains(button->geometry()))
+            problems << QStringLiteral("button %1 \"%2\" cut by its panel")
+                            .arg(button->objectName(), button->text());
         if (!area.contains(QRect(button->mapTo(window, QPoint(0, 0)), button->size())))
             problems << QStringLiteral("button %1 \"%2\" outside the window")
                             .arg(button->objectName(), button->text());

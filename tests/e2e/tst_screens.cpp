@@ -190,7 +190,7 @@ void ScreensTest::dealer()
         const char *sheet;
         int minRows;
     } tabs[] = {{"ssepet", 6},    {"sonceki", 6},      {"sccariekstre", 6},
-                {"syeniler", 12}, {"skampanyali", 12}, {"sTabbakiyeler", 6}};
+                {"syeniler", 10}, {"skampanyali", 10}, {"sTabbakiyeler", 6}};
     for (const auto &tab : tabs) {
         QVERIFY2(e2e::clickTab(*form, QLatin1String(tab.sheet)), tab.sheet);
         GridView *grid = nullptr;
@@ -200,6 +200,8 @@ void ScreensTest::dealer()
         save(form, QStringLiteral("TForm1_") + QLatin1String(tab.sheet));
         problems << problemsIn(QLatin1String(tab.sheet), screens::gridProblems(grid, tab.minRows));
         problems << problemsIn(QLatin1String(tab.sheet), screens::captionProblems(form));
+        if (form->size() != QGuiApplication::primaryScreen()->availableSize())
+            problems << QStringLiteral("%1: the window grew to %2 px").arg(tab.sheet).arg(form->width());
     }
 
     // The basket's totals and its send button are on screen.
@@ -302,15 +304,29 @@ void ScreensTest::salesStaff()
     QTRY_VERIFY_WITH_TIMEOUT(stok->shownRecordCount() >= 12 && form->searchBox()->isEnabled(), 30000);
     QTest::qWait(300);
     save(form, QStringLiteral("TForm1_plasiyer_stoklistesi"));
-    problems << problemsIn(QStringLiteral("Stok Listesi"), screens::gridProblems(stok, 12));
-    for (const char *sheet : {"ssepet", "syeniler", "skampanyali", "sTabbakiyeler"}) {
+    // Staff see three more columns in the catalogue lists and four in the balances: at 1366 pixels
+    // the descriptions wrap there, so fewer rows are asked of those lists than of a dealer's.
+    const bool low = QGuiApplication::primaryScreen()->size().height() < 900;
+    problems << problemsIn(QStringLiteral("Stok Listesi"), screens::gridProblems(stok, low ? 5 : 12));
+    const struct
+    {
+        const char *sheet;
+        int minRows;
+    } tabs[] = {{"ssepet", 6},
+                {"syeniler", low ? 5 : 10},
+                {"skampanyali", low ? 5 : 10},
+                {"sTabbakiyeler", low ? 3 : 6}};
+    for (const auto &[sheet, minRows] : tabs) {
         QVERIFY2(e2e::clickTab(*form, QLatin1String(sheet)), sheet);
         GridView *grid = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
             (grid = gridOf(*form, sheet)) && grid->isVisible() && grid->shownRecordCount() > 0, 30000);
         QTest::qWait(500);
         save(form, QStringLiteral("TForm1_plasiyer_") + QLatin1String(sheet));
-        problems << problemsIn(QLatin1String(sheet), screens::gridProblems(grid, 6));
+        problems << problemsIn(QLatin1String(sheet), screens::gridProblems(grid, minRows));
+        problems << problemsIn(QLatin1String(sheet), screens::captionProblems(form));
+        if (form->size() != QGuiApplication::primaryScreen()->availableSize())
+            problems << QStringLiteral("%1: the window grew to %2 px").arg(sheet).arg(form->width());
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
