@@ -73,7 +73,8 @@ QList<Check> checks(const Context &c)
          [&c](auto &p) { return QStringLiteral("metin: \"%1\"").arg(p.CariVadeGunGecmismiBul(c.carino)); }},
         {"StokAraGetir", [&c](auto &p) { return tableText(p.StokAraGetir(kNoStock, c.session)); }},
         {"YenilerVer2", [&c](auto &p) { return tableText(p.YenilerVer2(c.carino)); }},
-        {"KampanyaliVer2", [&c](auto &p) { return tableText(p.KampanyaliVer2(c.carino, 0)); }},
+        {"KampanyaliVer2",
+         [&c](auto &p) { return tableText(p.KampanyaliVer2(c.carino, c.session.MusteriTipi())); }},
         {"ResimVer5",
          [&c](auto &p) {
              qint64 size = 0;

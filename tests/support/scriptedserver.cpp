@@ -252,7 +252,7 @@ ScriptedServer::Answer ScriptedServer::answerFor(const Request &request)
         client.set_read_timeout(std::chrono::seconds(60));
         httplib::Headers headers;
         for (const auto &[name, value] : request.headers) {
-            if (name == "accept" || name == "content-type")
+            if (name == "accept" || name == "content-type" || name == "pragma")
                 headers.emplace(name, value);
         }
         const auto type = request.headers.count("content-type") ? request.headers.at("content-type")
@@ -265,6 +265,7 @@ ScriptedServer::Answer ScriptedServer::answerFor(const Request &request)
             forwarded.status = result->status;
             forwarded.body = result->body;
             forwarded.contentType = result->get_header_value("Content-Type");
+            forwarded.pragma = result->get_header_value("Pragma");
             if (forwarded.contentType.empty())
                 forwarded.contentType = "application/json";
         } else {
@@ -354,6 +355,8 @@ void ScriptedServer::serve(int fd, bool reset)
 
         std::string response = "HTTP/1.1 " + std::to_string(answer.status) + " " + reason(answer.status) +
                                "\r\nContent-Type: " + answer.contentType + "\r\n";
+        if (!answer.pragma.empty())
+            response += "Pragma: " + answer.pragma + "\r\n";
         if (answer.noContentLength) {
             response += "Connection: close\r\n\r\n";
         } else {

@@ -29,6 +29,7 @@ public:
         bool noContentLength = false; // no Content-Length: the body ends when the socket closes
         bool hang = false;            // never answer (until the server is destroyed)
         std::string contentType = "application/json";
+        std::string pragma; // a Pragma header (a DataSnap session) to send, if any
     };
     struct Request
     {
@@ -58,8 +59,8 @@ public:
     // Consulted for paths without a canned answer; the default answers 404.
     void setHandler(Handler handler);
 
-    // Paths without a canned answer go to a real server (the handshake too), so a test runs
-    // against real data and lets only the calls it chose go bad:
+    // Paths without a canned answer go to a real server (the handshake too, and the session's Pragma
+    // both ways), so a test runs against real data and lets only the calls it chose go bad:
     //   server.forwardTo("127.0.0.1", appServer.port());
     //   server.corrupt(ScriptedServer::methodPath("SepetVer2"), [](Answer &a) { a.body.pop_back(); });
     void forwardTo(const std::string &host, int port);
