@@ -7,111 +7,17 @@
 #include "platform/grid/gridheader.h"
 #include "platform/grid/gridrowsmodel.h"
 #include "platform/grid/gridview.h"
+#include "tests/e2e/drawntexts.h"
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QPaintDevice>
-#include <QPaintEngine>
-#include <QRegion>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTextItem>
-#include <QTransform>
 
 namespace screens {
 
-// A paint device that keeps every text a widget and its children drew, each with its box in the
-// widget's own coordinates.
-class PaintedTexts : public QPaintDevice
-{
-public:
-    struct Text
-    {
-        QString text;
-        QRectF box;
-    };
-
-    explicit PaintedTexts(QWidget *widget) : m_widget(widget), m_engine(this) { widget->render(this); }
-
-    QList<Text> texts;
-
-    QPaintEngine *paintEngine() const override { return &m_engine; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return m_widget->width();
-        case PdmHeight:
-            return m_widget->height();
-        case PdmWidthMM:
-            return m_widget->widthMM();
-        case PdmHeightMM:
-            return m_widget->heightMM();
-        case PdmNumColors:
-            return m_widget->colorCount();
-        case PdmDepth:
-            return m_widget->depth();
-        case PdmDpiX:
-            return m_widget->logicalDpiX();
-        case PdmDpiY:
-            return m_widget->logicalDpiY();
-        case PdmPhysicalDpiX:
-            return m_widget->physicalDpiX();
-        case PdmPhysicalDpiY:
-            return m_widget->physicalDpiY();
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        }
-        return 0;
-    }
-
-private:
-    class Engine : public QPaintEngine
-    {
-    public:
-        explicit Engine(PaintedTexts *owner) : QPaintEngine(QPaintEngine::AllFeatures), m_owner(owner) {}
-        bool begin(QPaintDevice *) override
-        {
-            m_transform = QTransform();
-            return true;
-        }
-        bool end() override { return true; }
-        Type type() const override { return QPaintEngine::User; }
-        void updateState(const QPaintEngineState &state) override
-        {
-            // Children paint through a translated painter: their texts are moved into place here.
-            if (state.state() & QPaintEngine::DirtyTransform)
-                m_transform = state.transform();
-        }
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawPath(const QPainterPath &) override {}
-        void drawRects(const QRect *, int) override {}
-        void drawRects(const QRectF *, int) override {}
-        void drawTextItem(const QPointF &p, const QTextItem &item) override
-        {
-            const QRectF box = m_transform.mapRect(
-                QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
-            // A text the widget's own clip hides (a row below the viewport's edge) is not on screen.
-            const QRegion clip = systemClip();
-            if (!clip.isEmpty() && !clip.contains(box.center().toPoint()))
-                return;
-            m_owner->texts.append({item.text(), box});
-        }
-
-    private:
-        PaintedTexts *m_owner;
-        QTransform m_transform;
-    };
-
-    QWidget *m_widget;
-    mutable Engine m_engine;
-};
+using PaintedTexts = DrawnTexts;
 
 // An amount, a quantity or a date as the Turkish locale shows them.
 inline bool looksLikeValue(const QString &text)
