@@ -2,6 +2,7 @@
 
 #include "platform/dataset/field.h"
 #include "platform/grid/gridview.h"
+#include "platform/grid/numbervariant.h"
 #include "platform/system/folders.h"
 #include "platform/xls/xlswriter.h"
 
@@ -9,22 +10,6 @@
 #include <QFileDialog>
 
 namespace {
-
-bool isNumberVariant(const QVariant &v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-        return true;
-    default:
-        return false;
-    }
-}
 
 void writeValue(XlsWriter &xls, int row, int col, GridView *view, GridColumn *column, int record)
 {

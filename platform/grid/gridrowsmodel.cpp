@@ -4,6 +4,7 @@
 #include "platform/dataset/field.h"
 #include "platform/grid/gridcolumn.h"
 #include "platform/grid/gridview.h"
+#include "platform/grid/numbervariant.h"
 #include "platform/system/formatfloat.h"
 
 #include <QCollator>
@@ -11,21 +12,10 @@
 
 namespace {
 
+// Flags compare as 0 and 1 beside numbers.
 bool isNumber(const QVariant &v)
 {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-    case QMetaType::Short:
-        return true;
-    default:
-        return false;
-    }
+    return isNumberVariant(v) || v.metaType().id() == QMetaType::Bool;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/grid/gridrowsmodel.h"
 #include "platform/grid/gridtable.h"
 #include "platform/grid/headerfilterpopup.h"
+#include "platform/grid/numbervariant.h"
 #include "platform/grid/rowindicator.h"
 #include "platform/grid/unboundrowsmodel.h"
 #include "platform/system/exception.h"
@@ -971,19 +972,8 @@ bool GridView::isValueColumn(const GridColumn *column) const
         const QVariant value = rawValue(column, record);
         if (!value.isValid() || value.isNull())
             continue;
-        switch (value.metaType().id()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::QDate:
-        case QMetaType::QDateTime:
-            return true;
-        default:
-            return false;
-        }
+        const int type = value.metaType().id();
+        return isNumberVariant(value) || type == QMetaType::QDate || type == QMetaType::QDateTime;
     }
     return false;
 }
