@@ -494,11 +494,7 @@ void tst_AppServerAttacks::loginsAreLimitedPerAddress()
 
 void tst_AppServerAttacks::stopEndsSlowClientsAtOnce()
 {
-    appserver::ServerOptions options;
-    options.databasePath = m_dir.filePath(QStringLiteral("stop.sqlite"));
-    options.port = 0;
-    options.stockCount = 200;
-    options.log = [](const QString &) {};
+    appserver::ServerOptions options = wire::quietOptions(m_dir.filePath(QStringLiteral("stop.sqlite")), 200);
     appserver::AppServer server(options);
     QVERIFY(server.start());
     Sockets s;
@@ -540,11 +536,8 @@ void tst_AppServerAttacks::sigtermEndsTheProcessWithSlowClients()
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const int port = wire::freePort();
     {
-        appserver::ServerOptions options;
-        options.databasePath = m_dir.filePath(QStringLiteral("probe.sqlite"));
-        options.port = 0;
-        options.stockCount = 10;
-        options.log = [](const QString &) {};
+        appserver::ServerOptions options =
+            wire::quietOptions(m_dir.filePath(QStringLiteral("probe.sqlite")), 10);
         appserver::AppServer seeded(options);
         QVERIFY(seeded.start());
     }

@@ -192,11 +192,7 @@ void tst_AppServerLoad::killedWhileWritingKeepsWhatItAcknowledged()
 {
     const QString path = m_dir.filePath(QStringLiteral("kill.sqlite"));
     {
-        appserver::ServerOptions options;
-        options.databasePath = path;
-        options.port = 0;
-        options.stockCount = 3000;
-        options.log = [](const QString &) {};
+        appserver::ServerOptions options = wire::quietOptions(path, 3000);
         appserver::AppServer seeded(options);
         QVERIFY(seeded.start());
     }

@@ -5,6 +5,7 @@
 #include "platform/dbx/sqlconnection.h"
 #include "platform/system/exception.h"
 #include "server/proxim.h"
+#include "tests/appserver/wireclient.h"
 #include "tests/support/appserverfixture.h"
 
 #include <QtTest>
@@ -281,11 +282,7 @@ void tst_AppServerMethods::anOlderDatabaseStopsReusingLineNumbers()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.sqlite"));
     {
-        appserver::ServerOptions options;
-        options.databasePath = path;
-        options.port = 0;
-        options.stockCount = 200;
-        options.log = [](const QString &) {};
+        appserver::ServerOptions options = wire::quietOptions(path, 200);
         appserver::AppServer server(options);
         QVERIFY(server.start());
         server.stop();

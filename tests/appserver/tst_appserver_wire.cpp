@@ -2,6 +2,7 @@
 // and the start-up failures.
 
 #include "appserver/appserver.h"
+#include "tests/appserver/wireclient.h"
 #include "tests/support/appserverfixture.h"
 
 #include <boost/json.hpp>
@@ -262,12 +263,8 @@ void tst_AppServerWire::clientLeavingMidCallDoesNotDisturbOthers()
 void tst_AppServerWire::autoRegisterGivesUnknownComputersToTheUser()
 {
     QTemporaryDir dir;
-    appserver::ServerOptions options;
-    options.databasePath = dir.filePath(QStringLiteral("auto.sqlite"));
-    options.port = 0;
-    options.stockCount = 200;
+    appserver::ServerOptions options = wire::quietOptions(dir.filePath(QStringLiteral("auto.sqlite")), 200);
     options.autoRegisterUser = QStringLiteral("bayi");
-    options.log = [](const QString &) {};
     appserver::AppServer server(options);
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     httplib::Client client("127.0.0.1", server.port());
@@ -293,12 +290,9 @@ void tst_AppServerWire::demoDataIsTheSameEveryTime()
     QList<QVariantList> seen;
     for (int run = 0; run < 2; ++run) {
         QTemporaryDir dir;
-        appserver::ServerOptions options;
-        options.databasePath = dir.filePath(QStringLiteral("same.sqlite"));
-        options.port = 0;
-        options.stockCount = 300;
+        appserver::ServerOptions options =
+            wire::quietOptions(dir.filePath(QStringLiteral("same.sqlite")), 300);
         options.today = QDate(2026, 3, 2);
-        options.log = [](const QString &) {};
         appserver::AppServer server(options);
         QVERIFY2(server.start(), qPrintable(server.errorString()));
         const QList<QVariantList> rows = server.query(sql);

@@ -149,4 +149,14 @@ bool closedWithin(int fd, int milliseconds)
     }
 }
 
+appserver::ServerOptions quietOptions(const QString &databasePath, int stockCount)
+{
+    appserver::ServerOptions options;
+    options.databasePath = databasePath;
+    options.port = 0;
+    options.stockCount = stockCount;
+    options.log = [](const QString &) {};
+    return options;
+}
+
 } // namespace wire

@@ -2,6 +2,8 @@
 
 // Raw-wire helpers for the tests that attack the reference server from outside.
 
+#include "appserver/appserver.h"
+
 #include <boost/json.hpp>
 #include <httplib.h>
 
@@ -40,6 +42,10 @@ private:
 
 // A session record as the client marshals it, with the given user and account.
 std::string record(int sirano, int carino);
+
+// A server on a free loopback port over the database file, seeded with stockCount stocks when new,
+// that logs nothing.
+appserver::ServerOptions quietOptions(const QString &databasePath, int stockCount);
 
 // A loopback port nobody listens on now.
 int freePort();
