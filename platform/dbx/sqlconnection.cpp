@@ -8,6 +8,7 @@
 #include <openssl/x509_vfy.h>
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <map>
@@ -48,6 +49,13 @@ void keepSession(const QString &host, int port, const std::string &id)
 {
     std::lock_guard lock(registryMutex());
     registry()[{host, port}].session = id;
+}
+
+dsserver::SessionLogin sessionLogin(const QString &host, int port)
+{
+    std::lock_guard lock(registryMutex());
+    const auto it = registry().find({host, port});
+    return it == registry().end() ? dsserver::SessionLogin() : it->second.login;
 }
 
 // Drops the id only when it is still the one refused: another thread may already hold a new one.
@@ -324,20 +332,12 @@ std::string TSQLConnection::exchange(bool isPost, const std::string &path, const
             // Refused before anything ran: safe to send once more in a new session.
             dropSession(host, port, session);
             if (attempt == 0) {
-                dsserver::SessionLogin login;
-                {
-                    std::lock_guard lock(registryMutex());
-                    login = registry()[{host, port}].login;
-                }
+                const dsserver::SessionLogin login = sessionLogin(host, port);
                 if (login && !m_renewingLogin) {
+                    // The login's own call must not log in again if its new session is refused too.
                     m_renewingLogin = true;
-                    try {
-                        login(*this);
-                    } catch (...) {
-                        m_renewingLogin = false;
-                        throw;
-                    }
-                    m_renewingLogin = false;
+                    const auto done = qScopeGuard([this] { m_renewingLogin = false; });
+                    login(*this);
                 }
                 continue;
             }

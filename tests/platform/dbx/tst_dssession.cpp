@@ -20,6 +20,8 @@ private slots:
     void oneSessionForConnectionsAndClones();
     void expiredSessionIsRenewedOnce();
     void sessionRefusedTwiceEndsTheCall();
+    void sessionAsARealServerSendsIt_data();
+    void sessionAsARealServerSendsIt();
     void refusalsSayWhatWentWrong_data();
     void refusalsSayWhatWentWrong();
     void httpsWithCredentials();
@@ -127,6 +129,39 @@ void TestDSSession::expiredSessionIsRenewedOnce()
     QVERIFY(second != first);
     call(connection);
     QCOMPARE(server->sessionCount(), 2);
+}
+
+void TestDSSession::sessionAsARealServerSendsIt_data()
+{
+    QTest::addColumn<QByteArray>("pragma");
+    QTest::newRow("id, then expiry") << QByteArray("dssession=1387.536431.735632,dssessionexpires=1200000");
+    QTest::newRow("blank after the comma")
+        << QByteArray("dssession=1387.536431.735632, dssessionexpires=1200000");
+    QTest::newRow("expiry first") << QByteArray("dssessionexpires=1199998,dssession=1387.536431.735632");
+}
+
+// The Pragma as a DataSnap server writes it: the id is sent back as it came; when the server no longer
+// knows it, the call goes once more without one.
+void TestDSSession::sessionAsARealServerSendsIt()
+{
+    QFETCH(QByteArray, pragma);
+    ScriptedServer server;
+    const std::string path = ScriptedServer::methodPath("AcilisReklamAdet");
+    ScriptedServer::Answer first{200, R"({"result":[3]})"};
+    first.pragma = pragma.toStdString();
+    server.answerOnce(path, first);
+    server.answerOnce(path, {403, R"({"SessionExpired":"Session 1387.536431.735632 is not found"})"});
+    server.answer(path, {200, R"({"result":[4]})"});
+    TSQLConnection connection;
+    opened(connection, server.port());
+    call(connection);
+    QCOMPARE(call(connection), std::string(R"({"result":[4]})"));
+    const auto requests = server.requestsTo(path);
+    QCOMPARE(requests.size(), size_t(3));
+    QVERIFY(!requests[0].headers.count("pragma"));
+    QCOMPARE(requests[1].headers.count("pragma"), size_t(1));
+    QCOMPARE(requests[1].headers.at("pragma"), std::string("dssession=1387.536431.735632"));
+    QVERIFY(!requests[2].headers.count("pragma"));
 }
 
 void TestDSSession::sessionRefusedTwiceEndsTheCall()
