@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTime>
 
 #include <boost/json.hpp>
@@ -273,10 +274,8 @@ QVariant decodeValue(const DbxColumn &column, qsizetype row, const json::value &
             return bytes;
         if (bytes.size() % 2)
             badValue(column, row, QStringLiteral("a wide memo of an odd number of bytes"));
-        QString text(bytes.size() / 2, Qt::Uninitialized);
-        for (qsizetype i = 0; i < text.size(); ++i)
-            text[i] = QChar(char16_t(quint8(bytes[2 * i]) | quint8(bytes[2 * i + 1]) << 8));
-        return text;
+        QStringDecoder utf16le(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
+        return QString(utf16le(bytes));
     }
     }
     badValue(column, row, QStringLiteral("unknown type %1").arg(column.type));
