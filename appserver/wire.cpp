@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
@@ -98,25 +99,18 @@ void appendTimeStamp(std::string &out, std::string_view stored, const char *colu
     if (!value.isValid())
         throw ConversionError(std::string(column) + " sütunundaki '" + std::string(stored) +
                               "' tarih olarak yazılamıyor");
-    const QTime time = value.time();
-    std::string wire = value.date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
-    if (time.hour() || time.minute() || time.second())
-        wire += time.toString(QStringLiteral(" hh:mm:ss")).toStdString();
-    wire += '.' + std::to_string(time.msec());
-    appendJsonString(out, wire);
+    appendJsonString(out, timeStampText(value).toStdString());
 }
 
 void appendWideMemo(std::string &out, std::string_view stored)
 {
-    const QString text = QString::fromUtf8(stored.data(), qsizetype(stored.size()));
+    QStringEncoder utf16le(QStringEncoder::Utf16LE, QStringEncoder::Flag::Stateless);
+    const QByteArray bytes = utf16le(QString::fromUtf8(stored.data(), qsizetype(stored.size())));
     out += '[';
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (i)
             out += ',';
-        const char16_t unit = text[i].unicode();
-        out += std::to_string(unit & 0xff);
-        out += ',';
-        out += std::to_string(unit >> 8);
+        out += std::to_string(quint8(bytes[i]));
     }
     out += ']';
 }

@@ -145,6 +145,8 @@ bool parseTimeStamp(const char *p, size_t size, QDateTime &dateTime)
     return dateTime.isValid();
 }
 
+} // namespace
+
 QString timeStampText(const QDateTime &dateTime)
 {
     const QTime time = dateTime.time();
@@ -153,6 +155,8 @@ QString timeStampText(const QDateTime &dateTime)
         text += time.toString(QStringLiteral(" hh:mm:ss"));
     return text + QLatin1Char('.') + QString::number(time.msec());
 }
+
+namespace {
 
 [[noreturn]] void outOfRange(const DbxColumn &column, qsizetype row, const json::value &v)
 {

@@ -19,6 +19,7 @@
 // ("2026-03-05 14:30:05.5" is 5 ms past, "2026-04-04.0" is midnight). A wide memo is a Blob column of
 // sub-type 32 holding UTF-16LE bytes.
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -56,6 +57,9 @@ enum : int {
 };
 bool isKnown(int type);
 } // namespace TDBXDataTypes
+
+// A time stamp as DataSnap writes it: "2026-04-04.0" at midnight, "2026-03-05 14:30:05.5" (5 ms) else.
+QString timeStampText(const QDateTime &dateTime);
 
 struct DbxColumn
 {
