@@ -288,15 +288,17 @@ void TSQLConnection::Open()
 
     m_settings = dsserver::settings(HostName(), port);
     m_client = takeIdle(HostName(), port, &m_generation);
-    if (!m_client)
+    const bool warm = m_client != nullptr;
+    if (!warm)
         m_client = newClient();
     m_client->set_connection_timeout(std::chrono::milliseconds(m_connectTimeoutMs));
     m_client->set_write_timeout(std::chrono::milliseconds(m_readTimeoutMs));
     m_connected = true;
     m_clean = true;
 
-    // A server that has just answered is there: the call itself is the next exchange.
-    if (answeredRecently(HostName(), port)) {
+    // A kept-alive socket to a server that has just answered: the call itself is the next exchange.
+    // A new socket is always tried with the handshake, so Open still fails where nobody answers.
+    if (warm && answeredRecently(HostName(), port)) {
         m_client->set_read_timeout(std::chrono::milliseconds(m_readTimeoutMs));
         return;
     }

@@ -75,8 +75,8 @@ public:
     int Port() const { return param(QStringLiteral("Port")).toInt(); }
     void setPort(int port) { setParam(QStringLiteral("Port"), QString::number(port)); }
 
-    // Open takes an idle kept-alive connection to the same server when there is one, and skips the
-    // handshake when that server answered within the last few seconds.
+    // Open takes an idle kept-alive connection to the same server when there is one, and then skips
+    // the handshake when that server answered within the last few seconds.
     void Open();
     // Leaves the socket to the next Open of any connection to that server when its last exchange
     // ended with a whole answer; otherwise closes it.
