@@ -137,14 +137,11 @@ bool OncekiSiparislerSekmesi::OncekileriGetir()
         if (!KlondaSunucuCagir(m_host.connection(), 0,
                                [&](TServerMethods1Client &p) { reader = p.OncekiSiparisler(carino); }))
             return true;
-        m_onceki.DisableControls();
+        DataSetUpdate update(m_onceki);
         CopyReaderToClientDataSet(reader, m_onceki);
         FormatAyarla(&m_onceki);
-        m_onceki.EnableControls();
         return false;
     } catch (const Exception &) {
-        if (m_onceki.ControlsDisabled())
-            m_onceki.EnableControls();
         return true;
     }
 }

@@ -307,15 +307,11 @@ void Tseccari::yukle(const std::function<TDBXReader(TServerMethods1Client &)> &c
     Kapatici kapat(m_bag);
     TServerMethods1Client proxy(m_bag);
     const TDBXReader okunan = call(proxy);
-    m_cariler.DisableControls();
-    try {
+    {
+        DataSetUpdate update(m_cariler);
         CopyReaderToClientDataSet(okunan, m_cariler);
         OndalikBicimle(m_cariler);
-    } catch (...) {
-        m_cariler.EnableControls();
-        throw;
     }
-    m_cariler.EnableControls();
     m_grid->ApplyBestFit();
     const QVector<int> shown = m_grid->shownRecords();
     if (!shown.isEmpty())
