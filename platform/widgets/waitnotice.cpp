@@ -48,6 +48,9 @@ WaitNotice::WaitNotice(QWidget *parent) : QDialog(parent)
     row->addWidget(m_busy, 0, Qt::AlignTop);
     Message = new QLabel(QStringLiteral("Sunucunun yanıtı bekleniyor...\nBağlantı yavaş olabilir."), this);
     Message->setObjectName(QStringLiteral("Message"));
+    QFont font = Message->font();
+    font.setPointSizeF(font.pointSizeF() * 1.15);
+    Message->setFont(font);
     row->addWidget(Message, 1);
     layout->addLayout(row);
     GiveUp = new QPushButton(QStringLiteral("Beklemeyi Bırak"), this);
@@ -59,7 +62,8 @@ WaitNotice::WaitNotice(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     connect(GiveUp, &QPushButton::clicked, this, &QDialog::reject);
     m_busy->start();
-    setFixedSize(sizeHint());
+    setMinimumWidth(340);
+    setFixedSize(sizeHint().expandedTo(minimumSize()));
 }
 
 std::chrono::milliseconds setWaitNoticeDelay(std::chrono::milliseconds delay)
