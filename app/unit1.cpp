@@ -1,9 +1,9 @@
 #include "app/unit1.h"
 
-#include "app/core/buildconfig.h"
-#include "app/core/icons.h"
-#include "app/core/identity.h"
-#include "app/core/utils.h"
+#include "core/buildconfig.h"
+#include "core/icons.h"
+#include "core/identity.h"
+#include "core/utils.h"
 #include "app/pagecontrol.h"
 #include "platform/system/async.h"
 #include "platform/system/processend.h"

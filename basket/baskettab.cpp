@@ -1,8 +1,8 @@
 #include "basket/baskettab.h"
 
-#include "app/core/callframe.h"
-#include "app/core/icons.h"
-#include "app/core/utils.h"
+#include "core/callframe.h"
+#include "core/icons.h"
+#include "core/utils.h"
 #include "basket/onaysipu.h"
 #include "basket/sepettoplam.h"
 #include "basket/stokdetaypenceresi.h"

@@ -1,7 +1,7 @@
 #include "catalogue/stokayarintiu.h"
 
-#include "app/core/callframe.h"
-#include "app/core/icons.h"
+#include "core/callframe.h"
+#include "core/icons.h"
 #include "catalogue/resimalani.h"
 #include "catalogue/tutaredit.h"
 #include "platform/grid/gridhelpers.h"

@@ -1,8 +1,8 @@
 #include "catalogue/stoklistesi.h"
 
-#include "app/core/callframe.h"
-#include "app/core/mainwindowhost.h"
-#include "app/core/utils.h"
+#include "core/callframe.h"
+#include "core/mainwindowhost.h"
+#include "core/utils.h"
 #include "catalogue/aramafiltresi.h"
 #include "catalogue/fiyatbilgisi.h"
 #include "catalogue/katalogkolonlari.h"

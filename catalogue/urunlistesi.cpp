@@ -1,7 +1,7 @@
 #include "catalogue/urunlistesi.h"
 
-#include "app/core/callframe.h"
-#include "app/core/utils.h"
+#include "core/callframe.h"
+#include "core/utils.h"
 #include "catalogue/katalogkolonlari.h"
 #include "catalogue/katalogsatiri.h"
 #include "platform/dataset/clientdataset.h"

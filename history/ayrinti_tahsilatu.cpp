@@ -1,7 +1,7 @@
 #include "history/ayrinti_tahsilatu.h"
 
-#include "app/core/callframe.h"
-#include "app/core/utils.h"
+#include "core/callframe.h"
+#include "core/utils.h"
 #include "history/altpanel.h"
 #include "history/hesaplar.h"
 #include "history/siparisgrid.h"

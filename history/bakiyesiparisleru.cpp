@@ -1,9 +1,9 @@
 #include "history/bakiyesiparisleru.h"
 
-#include "app/core/callframe.h"
-#include "app/core/icons.h"
-#include "app/core/mainwindowhost.h"
-#include "app/core/utils.h"
+#include "core/callframe.h"
+#include "core/icons.h"
+#include "core/mainwindowhost.h"
+#include "core/utils.h"
 #include "history/altpanel.h"
 #include "history/amountedit.h"
 #include "history/bakiyedegistiru.h"

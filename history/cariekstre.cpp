@@ -1,8 +1,8 @@
 #include "history/cariekstre.h"
 
-#include "app/core/callframe.h"
-#include "app/core/mainwindowhost.h"
-#include "app/core/utils.h"
+#include "core/callframe.h"
+#include "core/mainwindowhost.h"
+#include "core/utils.h"
 #include "history/ayrinti_faturau.h"
 #include "history/ayrinti_tahsilatu.h"
 #include "history/hesaplar.h"

@@ -1,8 +1,8 @@
 #include "history/oncekisiparisler.h"
 
-#include "app/core/callframe.h"
-#include "app/core/mainwindowhost.h"
-#include "app/core/utils.h"
+#include "core/callframe.h"
+#include "core/mainwindowhost.h"
+#include "core/utils.h"
 #include "history/ayrinti_siparisu.h"
 #include "history/bakiyesiparisleru.h"
 #include "history/siparisgrid.h"

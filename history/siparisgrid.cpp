@@ -1,6 +1,6 @@
 #include "history/siparisgrid.h"
 
-#include "app/core/icons.h"
+#include "core/icons.h"
 #include "platform/grid/gridhelpers.h"
 #include "platform/grid/gridview.h"
 

@@ -1,7 +1,7 @@
 #include "history/tumsiparisleru.h"
 
-#include "app/core/callframe.h"
-#include "app/core/mainwindowhost.h"
+#include "core/callframe.h"
+#include "core/mainwindowhost.h"
 #include "history/altpanel.h"
 #include "history/pencere.h"
 #include "history/siparisgrid.h"

@@ -1,7 +1,7 @@
 #include "messages/acilisyukleri.h"
 
-#include "app/core/callframe.h"
-#include "app/core/mainwindowhost.h"
+#include "core/callframe.h"
+#include "core/mainwindowhost.h"
 #include "messages/acilisreklamu.h"
 #include "messages/hedefyonlendir.h"
 #include "platform/grid/gridhelpers.h"

@@ -1,6 +1,6 @@
 #include "sales/raporformu.h"
 
-#include "app/core/utils.h"
+#include "core/utils.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/grid/gridview.h"

@@ -1,4 +1,4 @@
-#include "app/core/utils.h"
+#include "core/utils.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dbx/sqlconnection.h"

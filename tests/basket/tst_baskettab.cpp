@@ -1,5 +1,5 @@
-#include "app/core/mesajdialog.h"
-#include "app/core/utils.h"
+#include "core/mesajdialog.h"
+#include "core/utils.h"
 #include "basket/baskettab.h"
 #include "basket/onaysipu.h"
 #include "catalogue/stokayarintiu.h"

@@ -1,7 +1,7 @@
 // The whole ordering path through the real main window against the in-process server: search,
 // double click, quantity, basket, tick, note, send, and the order among the previous orders.
-#include "app/core/mesajdialog.h"
-#include "app/core/utils.h"
+#include "core/mesajdialog.h"
+#include "core/utils.h"
 #include "app/sekmeler.h"
 #include "app/unit1.h"
 #include "catalogue/stokayarintiu.h"

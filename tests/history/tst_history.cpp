@@ -1,7 +1,7 @@
 // The previous-orders, statement and balances tabs and their windows, against the reference server
 // in-process and a scripted server for what the reference server never answers.
-#include "app/core/mainwindowhost.h"
-#include "app/core/utils.h"
+#include "core/mainwindowhost.h"
+#include "core/utils.h"
 #include "history/altpanel.h"
 #include "history/amountedit.h"
 #include "history/ayrinti_faturau.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/mesajdialog.h"
+#include "core/mesajdialog.h"
 
 #include <QString>
 #include <functional>
