@@ -4,7 +4,7 @@
 #include "core/icons.h"
 #include "catalogue/resimalani.h"
 #include "catalogue/tutaredit.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/money.h"
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"
 #include "platform/widgets/fixedwindow.h"

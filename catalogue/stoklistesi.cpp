@@ -8,6 +8,7 @@
 #include "catalogue/katalogkolonlari.h"
 #include "catalogue/katalogsatiri.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/money.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/grid/gridview.h"

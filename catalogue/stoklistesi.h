@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/grid/gridhelpers.h"
+#include "core/gridlayouts.h"
 
 #include <QObject>
 #include <QPointer>

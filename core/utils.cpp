@@ -93,14 +93,6 @@ int MesajGoster(const QString &text, int kind, int buttons, int focusButton)
     return dialog.exec();
 }
 
-void OndalikBicimle(TClientDataSet &dataSet)
-{
-    for (const auto &field : dataSet.Fields()) {
-        if (field->DataType() == TFieldType::ftFloat)
-            field->setDisplayFormat(QStringLiteral("#,###,##0.00"));
-    }
-}
-
 bool DoluMu(const TClientDataSet &dataSet)
 {
     return dataSet.Active() && dataSet.RecordCount() > 0;

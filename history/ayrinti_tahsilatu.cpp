@@ -3,10 +3,10 @@
 #include "core/callframe.h"
 #include "core/utils.h"
 #include "history/altpanel.h"
-#include "history/hesaplar.h"
+#include "rules/hesaplar.h"
 #include "history/siparisgrid.h"
 #include "platform/grid/gridexport.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/shellopen.h"
 

@@ -5,10 +5,10 @@
 #include "core/utils.h"
 #include "history/ayrinti_faturau.h"
 #include "history/ayrinti_tahsilatu.h"
-#include "history/hesaplar.h"
+#include "rules/hesaplar.h"
 #include "history/siparisgrid.h"
 #include "platform/dbx/datasetloader.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/widgets/busyindicator.h"
 

@@ -4,7 +4,7 @@
 #include "core/mainwindowhost.h"
 #include "messages/acilisreklamu.h"
 #include "messages/hedefyonlendir.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/layout.h"
 #include "platform/system/async.h"
 #include "platform/system/formatfloat.h"
 #include "platform/widgets/realtimemarquee.h"

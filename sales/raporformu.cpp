@@ -7,6 +7,7 @@
 #include "sales/tarihsecu.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
+#include "rules/money.h"
 
 #include <QDateTimeEdit>
 #include <QFontMetrics>

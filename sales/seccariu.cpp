@@ -13,6 +13,7 @@
 #include "sales/tarihsecu.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
+#include "rules/money.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,6 +5,7 @@
 #include "platform/system/async.h"
 #include "platform/system/screen.h"
 #include "platform/system/sounds.h"
+#include "rules/money.h"
 #include "tests/support/dialoghelper.h"
 #include "tests/support/scriptedserver.h"
 #include "tests/support/tempfolders.h"

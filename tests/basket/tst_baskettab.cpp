@@ -5,7 +5,7 @@
 #include "catalogue/stokayarintiu.h"
 #include "catalogue/tutaredit.h"
 #include "platform/grid/gridcolumn.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"

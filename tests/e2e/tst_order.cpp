@@ -8,7 +8,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/grid/gridcolumn.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/formatfloat.h"
 #include "platform/system/processend.h"

@@ -3,7 +3,7 @@
 // account report PDF on the way, and the reports window.
 #include "core/utils.h"
 #include "platform/dataset/clientdataset.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/layout.h"
 #include "sales/raporformu.h"
 #include "sales/seccariu.h"
 #include "sales/tarihsecu.h"
