@@ -12,7 +12,7 @@
 // (exact: the same every run).
 //
 //   network_bench [runs]
-#include "app/core/identity.h"
+#include "core/identity.h"
 #include "bench/network/latencyproxy.h"
 #include "bench/support/benchreport.h"
 #include "bench/support/timedclient.h"

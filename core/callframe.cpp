@@ -1,6 +1,6 @@
-#include "app/core/callframe.h"
+#include "core/callframe.h"
 
-#include "app/core/application.h"
+#include "core/application.h"
 
 void callframe_detail::showRaised(const CallError &error)
 {

@@ -18,7 +18,7 @@
 // windows), because a call the user gave up on finishes on its own after the caller has gone on.
 // Only errors derived from Exception are caught and kept in the result.
 
-#include "app/core/utils.h"
+#include "core/utils.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/system/exception.h"
 #include "platform/widgets/waitnotice.h"
