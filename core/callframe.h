@@ -67,7 +67,7 @@ void showRaised(const CallError &error);
 template<class T>
 void ShowCallError(const CallResult<T> &result)
 {
-    if (result.outcome == CallOutcome::Raised)
+    if (result.error.raised)
         callframe_detail::showRaised(result.error);
 }
 
@@ -83,10 +83,11 @@ private:
     QString m_className;
 };
 
+// Also a failed one-attempt open (NotConnected with its error).
 template<class T>
 void RaiseIfRaised(const CallResult<T> &result)
 {
-    if (result.outcome == CallOutcome::Raised)
+    if (result.error.raised)
         throw ECallError(result.error);
 }
 
@@ -109,13 +110,27 @@ template<class F>
 using ValueOf = std::conditional_t<std::is_void_v<std::invoke_result_t<F &, TServerMethods1Client &>>,
                                    std::monostate, std::invoke_result_t<F &, TServerMethods1Client &>>;
 
+// How the call's connection is opened.
+enum class Opening {
+    WithRetries, // BaglantiAc: up to 11 attempts; failing, the outcome is NotConnected
+    OneAttempt,  // one plain Open; failing, NotConnected with the Open's error in error
+};
+
 // On the calling thread, over a connection that is this call's own.
 template<class F>
-CallResult<ValueOf<F>> callOn(TSQLConnection &connection, F &call)
+CallResult<ValueOf<F>> callOn(TSQLConnection &connection, F &call, Opening opening = Opening::WithRetries)
 {
     CallResult<ValueOf<F>> result;
-    if (!BaglantiAc(connection, 0))
+    if (opening == Opening::WithRetries && !BaglantiAc(connection, 0))
         return result;
+    if (opening == Opening::OneAttempt) {
+        try {
+            connection.Open();
+        } catch (const Exception &error) {
+            result.error = {true, error.ClassName(), error.Message()};
+            return result;
+        }
+    }
     ConnectionCloser closer(connection);
     try {
         TServerMethods1Client proxy(connection);
@@ -145,27 +160,32 @@ auto CallServerHere(const TSQLConnection &connection, F call) -> CallResult<call
 // the window thread waits without freezing (RunWhileWaiting); no connection: the connection message.
 // Given up: GivenUp at once, the clone's socket is never reused, and lateFinish (if given) runs on
 // the window thread once the abandoned call has ended.
+// A window that opens its connection with one plain attempt (the customer selection, the
+// balances) passes Opening::OneAttempt: a failed open is then NotConnected with the open's error, and
+// nothing is shown here.
 template<class F>
-auto CallServer(const TSQLConnection &connection, F call, std::function<void()> lateFinish = {})
+auto CallServer(const TSQLConnection &connection, F call, std::function<void()> lateFinish = {},
+                callframe_detail::Opening opening = callframe_detail::Opening::WithRetries)
     -> CallResult<callframe_detail::ValueOf<F>>
 {
     using Result = CallResult<callframe_detail::ValueOf<F>>;
     std::shared_ptr<TSQLConnection> clone(connection.CloneConnection().release());
     auto result = std::make_shared<Result>();
-    const bool finished = RunWhileWaiting(
-        [clone, result, call = std::move(call)]() mutable {
-            *result = callframe_detail::callOn(*clone, call);
-        },
-        [clone] { clone->Abandon(); }, std::move(lateFinish));
+    const bool finished =
+        RunWhileWaiting([clone, result, call = std::move(call),
+                         opening]() mutable { *result = callframe_detail::callOn(*clone, call, opening); },
+                        [clone] { clone->Abandon(); }, std::move(lateFinish));
     if (!finished) {
         Result givenUp;
         givenUp.outcome = CallOutcome::GivenUp;
         return givenUp;
     }
-    if (result->outcome == CallOutcome::NotConnected)
+    if (result->outcome == CallOutcome::NotConnected && opening == callframe_detail::Opening::WithRetries)
         MesajGoster(BaglantiHatasi, mtError, mbOKOnly, mbOK);
     return std::move(*result);
 }
+
+using Opening = callframe_detail::Opening;
 
 // The older forms, kept while their callers move to the ones above: the call runs on the calling
 // thread over the connection given.
