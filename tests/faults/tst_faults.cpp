@@ -613,9 +613,9 @@ private slots:
         const auto oldDelay = setWaitNoticeDelay(std::chrono::milliseconds(300));
         const auto restoreDelay = qScopeGuard([oldDelay] { setWaitNoticeDelay(oldDelay); });
 
-        TForm1 form(QStringLiteral("127.0.0.1"), proxy.port());
-        form.connection().setReadTimeout(kReadTimeoutMs);
-        SekmeleriKur(form);
+        ProgramShell shell(shellSettings(proxy.port(), true));
+        QVERIFY(shell.start());
+        TForm1 &form = *shell.window();
         form.resize(1366, 768);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
