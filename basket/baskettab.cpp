@@ -1,20 +1,20 @@
 #include "basket/baskettab.h"
 
+#include "basket/onaysipu.h"
+#include "basket/stokdetaypenceresi.h"
 #include "core/callframe.h"
+#include "core/gridlayouts.h"
 #include "core/icons.h"
 #include "core/utils.h"
-#include "basket/onaysipu.h"
-#include "rules/sepettoplam.h"
-#include "basket/stokdetaypenceresi.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/grid/gridcolumn.h"
 #include "platform/grid/gridexport.h"
-#include "core/gridlayouts.h"
-#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/async.h"
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"
+#include "rules/money.h"
+#include "rules/sepettoplam.h"
 
 #include <QAction>
 #include <QApplication>
@@ -420,15 +420,26 @@ void BasketTab::CariBakiyeUyariBak()
 void BasketTab::hepsiniIsaretle(int secim)
 {
     if (m_sepet.Active()) {
-        TField *sec = m_sepet.FieldByName(QStringLiteral("SEC"));
-        TField *sirano = m_sepet.FieldByName(QStringLiteral("SIRANO"));
-        m_sepet.First();
-        while (!m_sepet.Eof()) {
-            m_sepet.Edit();
-            sec->setValue(secim);
-            m_sepet.Post();
-            SecimGonder(sirano->AsInteger(), secim);
-            m_sepet.Next();
+        // The lines are read first and ticked after the calls: while a call waits the window goes on,
+        // and a basket reload landing meanwhile would leave field pointers and the cursor behind.
+        QList<int> siralar;
+        const int siraNo = m_sepet.fieldIndex(QStringLiteral("SIRANO"));
+        for (int record = 0; record < m_sepet.RecordCount(); ++record)
+            siralar << m_sepet.value(record, siraNo).toInt();
+        for (const int sira : siralar)
+            SecimGonder(sira, secim);
+        if (m_sepet.Active()) {
+            TField *sec = m_sepet.FieldByName(QStringLiteral("SEC"));
+            TField *sirano = m_sepet.FieldByName(QStringLiteral("SIRANO"));
+            m_sepet.First();
+            while (!m_sepet.Eof()) {
+                if (siralar.contains(sirano->AsInteger())) {
+                    m_sepet.Edit();
+                    sec->setValue(secim);
+                    m_sepet.Post();
+                }
+                m_sepet.Next();
+            }
         }
     }
     SepetToplamHesapla();

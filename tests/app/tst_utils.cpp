@@ -157,7 +157,10 @@ private slots:
         conn.Open();
         QVERIFY(BaglantiAc(conn, 0));
         QVERIFY(conn.Connected());
-        QCOMPARE(server.requestsTo(ScriptedServer::handshakePath()).size(), size_t(2));
+        // Closed and opened again on the kept-alive socket: the server has just answered, so no second
+        // handshake and no new connection.
+        QCOMPARE(server.requestsTo(ScriptedServer::handshakePath()).size(), size_t(1));
+        QCOMPARE(server.connectionCount(), 1);
         QVERIFY(m_waits.isEmpty());
     }
 
