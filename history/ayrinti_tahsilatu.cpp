@@ -8,7 +8,7 @@
 #include "platform/grid/gridexport.h"
 #include "rules/money.h"
 #include "platform/grid/gridview.h"
-#include "platform/system/shellopen.h"
+#include "platform/desktop/shellopen.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"
 #include "platform/system/processend.h"
-#include "platform/system/shellopen.h"
+#include "platform/desktop/shellopen.h"
 #include "sales/tarihsecu.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"

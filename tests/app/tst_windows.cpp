@@ -11,7 +11,7 @@
 #include "platform/dbx/sqlconnection.h"
 #include "platform/grid/gridexport.h"
 #include "platform/grid/gridview.h"
-#include "platform/system/screen.h"
+#include "platform/desktop/screen.h"
 #include "platform/system/sounds.h"
 #include "sales/tarihsecu.h"
 #include "server/baglantiu.h"

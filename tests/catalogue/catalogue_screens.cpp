@@ -7,7 +7,7 @@
 #include "catalogue/urunlistesi.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/gridview.h"
-#include "platform/system/screen.h"
+#include "platform/desktop/screen.h"
 #include "server/proxim.h"
 #include "tests/catalogue/testhost.h"
 #include "tests/support/appserverfixture.h"

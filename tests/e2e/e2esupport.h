@@ -13,7 +13,7 @@
 #include "platform/grid/gridrowsmodel.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/processend.h"
-#include "platform/system/shellopen.h"
+#include "platform/desktop/shellopen.h"
 #include "platform/system/sounds.h"
 #include "sales/caridegistir.h"
 #include "tests/support/appserverfixture.h"

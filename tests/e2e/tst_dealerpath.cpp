@@ -16,7 +16,7 @@
 #include "rules/layout.h"
 #include "platform/system/formatfloat.h"
 #include "platform/system/processend.h"
-#include "platform/system/shellopen.h"
+#include "platform/desktop/shellopen.h"
 #include "platform/system/sounds.h"
 #include "tests/e2e/drawntexts.h"
 #include "tests/e2e/e2esupport.h"

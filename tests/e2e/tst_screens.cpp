@@ -8,7 +8,7 @@
 #include "history/oncekisiparisler.h"
 #include "platform/grid/screenwidth.h"
 #include "platform/system/processend.h"
-#include "platform/system/shellopen.h"
+#include "platform/desktop/shellopen.h"
 #include "platform/system/sounds.h"
 #include "tests/e2e/e2esupport.h"
 #include "tests/e2e/screencheck.h"

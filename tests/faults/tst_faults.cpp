@@ -16,7 +16,7 @@
 #include "platform/grid/gridview.h"
 #include "platform/system/exception.h"
 #include "platform/system/processend.h"
-#include "platform/system/shellopen.h"
+#include "platform/desktop/shellopen.h"
 #include "platform/system/sounds.h"
 #include "platform/widgets/busyindicator.h"
 #include "platform/widgets/rxgifanimator.h"

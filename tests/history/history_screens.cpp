@@ -8,7 +8,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/grid/gridview.h"
-#include "platform/system/screen.h"
+#include "platform/desktop/screen.h"
 #include "platform/widgets/busyindicator.h"
 #include "server/baglantiu.h"
 #include "tests/support/appserverfixture.h"

@@ -22,7 +22,7 @@
 #include "platform/grid/gridview.h"
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"
-#include "platform/system/shellopen.h"
+#include "platform/desktop/shellopen.h"
 #include "platform/widgets/busyindicator.h"
 #include "server/baglantiu.h"
 #include "tests/support/appserverfixture.h"

@@ -7,7 +7,7 @@
 #include "app/login/girisformu.h"
 #include "app/login/kullanicikayitu.h"
 #include "platform/dbx/sqlconnection.h"
-#include "platform/system/screen.h"
+#include "platform/desktop/screen.h"
 #include "server/baglantiu.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"
 #include "platform/system/processend.h"
-#include "platform/system/shellopen.h"
+#include "platform/desktop/shellopen.h"
 #include "sales/caridegistir.h"
 #include "sales/raporformu.h"
 #include "sales/seccariu.h"

@@ -3,7 +3,7 @@
 #include "platform/system/folders.h"
 #include "platform/system/inifile.h"
 #include "platform/system/processend.h"
-#include "platform/system/shellopen.h"
+#include "platform/desktop/shellopen.h"
 #include "tests/support/tempfolders.h"
 
 #include <QDir>
