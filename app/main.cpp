@@ -1,10 +1,10 @@
-#include "core/application.h"
-#include "core/buildconfig.h"
-#include "core/windowstyle.h"
 #include "app/login/formistekyeniu.h"
 #include "app/login/girisformu.h"
 #include "app/sekmeler.h"
 #include "app/unit1.h"
+#include "core/application.h"
+#include "core/buildconfig.h"
+#include "core/windowstyle.h"
 #include "sales/caridegistir.h"
 
 #include <QScreen>

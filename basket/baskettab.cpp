@@ -1,20 +1,20 @@
 #include "basket/baskettab.h"
 
+#include "basket/onaysipu.h"
+#include "basket/stokdetaypenceresi.h"
 #include "core/callframe.h"
+#include "core/gridlayouts.h"
 #include "core/icons.h"
 #include "core/utils.h"
-#include "basket/onaysipu.h"
-#include "rules/sepettoplam.h"
-#include "basket/stokdetaypenceresi.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/grid/gridcolumn.h"
 #include "platform/grid/gridexport.h"
-#include "core/gridlayouts.h"
-#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/async.h"
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"
+#include "rules/money.h"
+#include "rules/sepettoplam.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,12 +3,12 @@
 #include "core/callframe.h"
 #include "core/utils.h"
 #include "history/altpanel.h"
-#include "rules/hesaplar.h"
 #include "history/siparisgrid.h"
-#include "platform/grid/gridexport.h"
-#include "rules/money.h"
-#include "platform/grid/gridview.h"
 #include "platform/desktop/shellopen.h"
+#include "platform/grid/gridexport.h"
+#include "platform/grid/gridview.h"
+#include "rules/hesaplar.h"
+#include "rules/money.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "history/bakiyesiparisleru.h"
 
 #include "core/callframe.h"
+#include "core/gridlayouts.h"
 #include "core/icons.h"
 #include "core/mainwindowhost.h"
 #include "core/utils.h"
@@ -8,15 +9,14 @@
 #include "history/amountedit.h"
 #include "history/bakiyedegistiru.h"
 #include "history/fiyatdegistiru.h"
-#include "rules/hesaplar.h"
 #include "history/pencere.h"
 #include "history/siparisgrid.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/grid/gridexport.h"
-#include "core/gridlayouts.h"
-#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/formatfloat.h"
+#include "rules/hesaplar.h"
+#include "rules/money.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

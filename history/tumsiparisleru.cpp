@@ -7,8 +7,8 @@
 #include "history/siparisgrid.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/grid/gridexport.h"
-#include "rules/money.h"
 #include "platform/grid/gridview.h"
+#include "rules/money.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

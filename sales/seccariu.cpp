@@ -5,15 +5,15 @@
 #include "history/bakiyesiparisleru.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/dbx/sqlconnection.h"
+#include "platform/desktop/shellopen.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"
 #include "platform/system/processend.h"
-#include "platform/desktop/shellopen.h"
+#include "rules/money.h"
 #include "sales/tarihsecu.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
-#include "rules/money.h"
 
 #include <QDir>
 #include <QFile>

@@ -14,13 +14,13 @@
 // process's peak resident memory (@value rows, hwm-kb, rss-kb, search-ms; hwm-before-search-kb).
 //
 //   ravla_timed HOST PORT [--search TEXT]
-#include "core/application.h"
-#include "core/windowstyle.h"
 #include "app/login/formistekyeniu.h"
 #include "app/login/girisformu.h"
 #include "app/sekmeler.h"
 #include "app/unit1.h"
 #include "catalogue/stoklistesi.h"
+#include "core/application.h"
+#include "core/windowstyle.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/async.h"

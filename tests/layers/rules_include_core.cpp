@@ -1,3 +1,3 @@
 // Built by the layers test with the rules' include path only; rules sit below core.
-#include "rules/money.h"
 #include "core/utils.h"
+#include "rules/money.h"
