@@ -184,14 +184,6 @@ void BasketTab::buildControls()
     if (m_popup) {
         connect(cxGrid2, &GridView::contextMenuRequested, this,
                 [this](const QPoint &pos) { m_popup->popup(pos); });
-        for (QAction *action : m_popup->actions()) {
-            if (action->objectName() == QLatin1String("Deitir1"))
-                connect(action, &QAction::triggered, this, &BasketTab::Deitir1Click);
-            else if (action->objectName() == QLatin1String("SatrSil1"))
-                connect(action, &QAction::triggered, this, &BasketTab::SatrSil1Click);
-            else if (action->objectName() == QLatin1String("HepsiniSil1"))
-                connect(action, &QAction::triggered, this, &BasketTab::HepsiniSil1Click);
-        }
     }
 
     auto *panelsec = new QWidget(m_sheet);

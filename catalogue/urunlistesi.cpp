@@ -150,5 +150,5 @@ void UrunListesi::DblClick()
 {
     const QVariantMap row = OdakliKatalogSatiri(m_grid);
     if (!row.isEmpty())
-        m_host.sepeteEkle(row, m_tur == Tur::Yeniler ? SepetKaynagi::Yeniler : SepetKaynagi::Kampanyali);
+        emit sepeteEkleIstendi(row, m_tur == Tur::Yeniler ? SepetKaynagi::Yeniler : SepetKaynagi::Kampanyali);
 }

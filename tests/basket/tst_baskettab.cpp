@@ -78,6 +78,7 @@ private:
             m_host->tabs->insertTab(index, m_host->sheet, QStringLiteral("Sepet"));
         }
         m_tab = std::make_unique<BasketTab>(*m_host, m_host->sheet, m_host->popup);
+        m_host->connectPopup(m_tab.get());
     }
 
     void showBasket()

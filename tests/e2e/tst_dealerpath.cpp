@@ -121,8 +121,9 @@ void DealerPathTest::dealerOrdersAndLooksBack()
         QTest::mouseClick(kapat, Qt::LeftButton);
         return QString();
     });
-    e2e::installProgramHooks(server);
-    TForm1 form(server.host(), server.port());
+    ProgramShell shell(e2e::programSettings(server));
+    QVERIFY(shell.start());
+    TForm1 &form = *shell.window();
     QCOMPARE(dialogs.dialogCount(), 1);
     QCOMPARE(dialogs.records()[0].title, QStringLiteral("Giriş"));
     QCOMPARE(m_system.ends, 0);
@@ -130,7 +131,6 @@ void DealerPathTest::dealerOrdersAndLooksBack()
     QCOMPARE(form.session().MusteriTipi(), 3);
     QCOMPARE(form.session().Disip(), QStringLiteral("127.0.0.1"));
     QVERIFY(QFile::exists(home.configHome() + QStringLiteral("/ravla/ayar.ini"))); // "Beni hatırla"
-    SekmeleriKur(form);
     form.resize(1366, 768);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -55,6 +55,10 @@ public:
     QWidget *activeTab() const override { return m_tabs->currentWidget(); }
     QLineEdit *searchBox() override { return nullptr; }
     void startSearch() override {}
+    // No customer change in these tests.
+    void basliklariYenile() override {}
+    void sepetiYenile() override {}
+    void stokListesiniBosalt() override {}
     QWidget *sheet(const char *name) const { return m_tabs->findChild<QWidget *>(QLatin1String(name)); }
 
     TSQLConnection bagc;

@@ -75,6 +75,10 @@ public:
     QWidget *activeTab() const override { return m_tabs->currentWidget(); }
     QLineEdit *searchBox() override { return nullptr; }
     void startSearch() override {}
+    // No customer change in these tests.
+    void basliklariYenile() override {}
+    void sepetiYenile() override {}
+    void stokListesiniBosalt() override {}
 
     QWidget *sheet(const char *name) const { return m_tabs->findChild<QWidget *>(QLatin1String(name)); }
     QTabWidget *tabs() const { return m_tabs; }
@@ -1063,7 +1067,7 @@ void TestHistory::modalWindowsFromTheMenus()
         b->Button1Click();
         return {};
     });
-    tab.poponceki()->findChild<QAction *>("SipariBakiyeleriniz1")->trigger();
+    tab.SipariBakiyeleriniz1Click();
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
     QCOMPARE(dialogs.records().last().title, QStringLiteral("Bakiye Siparişler"));
     QCOMPARE(seen, QStringList({"1", "1", "1", "1", "0", "1", "50"}));
@@ -1080,7 +1084,7 @@ void TestHistory::modalWindowsFromTheMenus()
         t->Button1Click();
         return {};
     });
-    tab.poponceki()->findChild<QAction *>("T1")->trigger();
+    tab.T1Click();
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
     QCOMPARE(dialogs.records().last().title, QStringLiteral("Sipariş Hareketleri"));
     QCOMPARE(stokno, 0);
