@@ -102,16 +102,15 @@ constexpr const char *kUserColumns = "SIRANO, ADI, SIFRE, TIPI, AKTIF, CARINO, S
 
 std::optional<UserRow> findUser(Connection &db, int sirano)
 {
-    Statement q(db.handle(), std::string("SELECT ") + kUserColumns + " FROM KULLANICI WHERE SIRANO = ?");
+    Statement q(db, std::string("SELECT ") + kUserColumns + " FROM KULLANICI WHERE SIRANO = ?");
     q.bind(1, sirano);
     return readUser(q);
 }
 
 std::optional<CustomerRow> findCustomer(Connection &db, int carino)
 {
-    Statement q(db.handle(),
-                "SELECT CARINO, CARIKOD, CARIADI, SATICINO, ISK1, ISK2, ISK3, ISK4, KAMPANYASIZ, VADE "
-                "FROM CARI WHERE CARINO = ?");
+    Statement q(db, "SELECT CARINO, CARIKOD, CARIADI, SATICINO, ISK1, ISK2, ISK3, ISK4, KAMPANYASIZ, VADE "
+                    "FROM CARI WHERE CARINO = ?");
     q.bind(1, carino);
     if (!q.step())
         return std::nullopt;
@@ -377,10 +376,9 @@ struct BasketLine
 
 std::optional<BasketLine> findBasketLine(Connection &db, int sirano)
 {
-    Statement q(db.handle(),
-                "SELECT SIRANO, CARINO, STOKNO, MIKTAR, BIRIMFIYAT, INDIRIMORANI1, INDIRIMORANI2, "
-                "INDIRIMORANI3, INDIRIMORANI4, KAMPANYALI, NETBIRIMFIYAT, KDV FROM SEPET "
-                "WHERE SIRANO = ?");
+    Statement q(db, "SELECT SIRANO, CARINO, STOKNO, MIKTAR, BIRIMFIYAT, INDIRIMORANI1, INDIRIMORANI2, "
+                    "INDIRIMORANI3, INDIRIMORANI4, KAMPANYALI, NETBIRIMFIYAT, KDV FROM SEPET "
+                    "WHERE SIRANO = ?");
     q.bind(1, sirano);
     if (!q.step())
         return std::nullopt;
@@ -400,11 +398,10 @@ std::optional<BasketLine> findBasketLine(Connection &db, int sirano)
 
 void updateBasketLine(Connection &db, int sirano, const Line &l, const UserRow &u)
 {
-    Statement q(db.handle(),
-                "UPDATE SEPET SET MIKTAR = ?, BIRIMFIYAT = ?, INDIRIMORANI1 = ?, INDIRIMORANI2 = ?, "
-                "INDIRIMORANI3 = ?, INDIRIMORANI4 = ?, KAMPANYALI = ?, NETBIRIMFIYAT = ?, "
-                "TUTAR = ?, INDIRIMTUTAR = ?, NETTUTAR = ?, KDV = ?, VERGITUTARI = ?, "
-                "INDIRIMYAZI = ?, VERENIDNO = ?, VEREN = ? WHERE SIRANO = ?");
+    Statement q(db, "UPDATE SEPET SET MIKTAR = ?, BIRIMFIYAT = ?, INDIRIMORANI1 = ?, INDIRIMORANI2 = ?, "
+                    "INDIRIMORANI3 = ?, INDIRIMORANI4 = ?, KAMPANYALI = ?, NETBIRIMFIYAT = ?, "
+                    "TUTAR = ?, INDIRIMTUTAR = ?, NETTUTAR = ?, KDV = ?, VERGITUTARI = ?, "
+                    "INDIRIMYAZI = ?, VERENIDNO = ?, VEREN = ? WHERE SIRANO = ?");
     q.bind(1, l.miktar).bind(2, l.birim);
     for (int i = 0; i < 4; ++i)
         q.bind(3 + i, l.ind[std::size_t(i)]);
@@ -477,7 +474,7 @@ std::string customerQuery(const std::string &extraWhere)
 
 double balanceOf(Connection &db, int carino)
 {
-    Statement q(db.handle(), "SELECT COALESCE(SUM(BORC - ALACAK), 0) FROM EKSTRE WHERE CARINO = ?");
+    Statement q(db, "SELECT COALESCE(SUM(BORC - ALACAK), 0) FROM EKSTRE WHERE CARINO = ?");
     q.bind(1, carino);
     q.step();
     return round2(q.columnDouble(0));
@@ -487,7 +484,7 @@ double balanceOf(Connection &db, int carino)
 double overdueOf(Connection &db, int carino, int vade, const QDate &day)
 {
     const double balance = balanceOf(db, carino);
-    Statement q(db.handle(), "SELECT COALESCE(SUM(BORC), 0) FROM EKSTRE WHERE CARINO = ? AND TARIH > ?");
+    Statement q(db, "SELECT COALESCE(SUM(BORC), 0) FROM EKSTRE WHERE CARINO = ? AND TARIH > ?");
     q.bind(1, carino).bind(2, dateText(day.addDays(-vade)));
     q.step();
     return round2(balance - q.columnDouble(0));
@@ -495,7 +492,7 @@ double overdueOf(Connection &db, int carino, int vade, const QDate &day)
 
 QByteArray blobOrEmpty(Connection &db, const char *sql, int key)
 {
-    Statement q(db.handle(), sql);
+    Statement q(db, sql);
     q.bind(1, key);
     if (!q.step() || q.isNull(0))
         return {};
@@ -518,7 +515,9 @@ TAcilisEkran announcement(Statement &q)
 
 struct ServerMethods::Context
 {
+    // The worker's connection, for reads; writes go through the writer.
     Connection &db;
+    Writer &writer;
     const QString &autoRegisterUser;
     Access &access;
 };
@@ -539,26 +538,24 @@ Answer BuyukGetir(Ctx &ctx, const CallArgs &a)
 {
     const QString idsi = a.text(0);
     auto lookup = [&] {
-        Statement q(ctx.db.handle(),
-                    "SELECT k.SIRANO, k.ADI, k.SIFRE, k.TIPI, k.AKTIF, k.CARINO, k.SATICINO, "
-                    "k.EMAIL FROM BILGISAYAR b JOIN KULLANICI k ON k.SIRANO = b.KULLANICI "
-                    "WHERE b.BILGISAYARID = ?");
+        Statement q(ctx.db, "SELECT k.SIRANO, k.ADI, k.SIFRE, k.TIPI, k.AKTIF, k.CARINO, k.SATICINO, "
+                            "k.EMAIL FROM BILGISAYAR b JOIN KULLANICI k ON k.SIRANO = b.KULLANICI "
+                            "WHERE b.BILGISAYARID = ?");
         q.bind(1, idsi);
         return readUser(q);
     };
     std::optional<UserRow> user = lookup();
     if (!user && !ctx.autoRegisterUser.isEmpty()) {
-        WriteTransaction t(ctx.db);
-        Statement q(ctx.db.handle(),
-                    "INSERT OR IGNORE INTO BILGISAYAR (BILGISAYARID, KULLANICI, KAYITTARIHI) "
-                    "SELECT ?, SIRANO, ? FROM KULLANICI WHERE ADI = ?");
-        q.bind(1, idsi).bind(2, nowDate()).bind(3, ctx.autoRegisterUser).exec();
-        t.commit();
+        ctx.writer.write([&](Connection &db) {
+            Statement q(db, "INSERT OR IGNORE INTO BILGISAYAR (BILGISAYARID, KULLANICI, KAYITTARIHI) "
+                            "SELECT ?, SIRANO, ? FROM KULLANICI WHERE ADI = ?");
+            q.bind(1, idsi).bind(2, nowDate()).bind(3, ctx.autoRegisterUser).exec();
+        });
         user = lookup();
     }
     int version = 3;
     {
-        Statement q(ctx.db.handle(), "SELECT DEGER FROM AYAR WHERE ANAHTAR = 'VERSION'");
+        Statement q(ctx.db, "SELECT DEGER FROM AYAR WHERE ANAHTAR = 'VERSION'");
         if (q.step())
             version = q.columnString(0).toInt();
     }
@@ -577,7 +574,7 @@ Answer BuyukGetir(Ctx &ctx, const CallArgs &a)
         r.setMusteriTipi(user->tipi);
         r.setKullanicimail(user->email);
         r.setSaticiNo(user->saticino);
-        Statement s(ctx.db.handle(), "SELECT ADI, TELEFON, MAIL FROM SATICI WHERE SATICINO = ?");
+        Statement s(ctx.db, "SELECT ADI, TELEFON, MAIL FROM SATICI WHERE SATICINO = ?");
         s.bind(1, user->saticino);
         if (s.step()) {
             r.setSaticiAdi(s.columnString(0));
@@ -597,7 +594,7 @@ Answer MobilCariBilgisiGetir(Ctx &ctx, const CallArgs &a)
 {
     const QString idsi = a.text(1);
     Statement q(
-        ctx.db.handle(),
+        ctx.db,
         "SELECT k.ADI, k.SIFRE, k.EMAIL, sa.ADI, sa.TELEFON, sa.MAIL, c.CARINO, c.CARIKOD, c.CARIADI, "
         "c.IL, c.ILCE, c.ULKE, c.ADRES1, c.ADRES2, c.TEL1, c.TEL2, c.GSM, c.FAX1, c.FAX2, c.EMAIL, "
         "c.VERGIDAIRESI, c.VERGINO, c.YETKILI, c.ANAGRUP, c.ALTGRUP, c.OZELKOD, "
@@ -648,7 +645,7 @@ Answer MobilCariBilgisiGetir(Ctx &ctx, const CallArgs &a)
 Answer CariAra(Ctx &ctx, const CallArgs &a)
 {
     const UserRow u = sessionUser(ctx.db, a.session(0));
-    Statement q(ctx.db.handle(), customerQuery(" AND (?4 = '' OR instr(c.ARAMA, ?4) > 0)"));
+    Statement q(ctx.db, customerQuery(" AND (?4 = '' OR instr(c.ARAMA, ?4) > 0)"));
     bindVisibility(q, u);
     q.bind(4, searchKey(a.text(1).trimmed()));
     return tableResult(q, kCustomerColumns);
@@ -661,7 +658,7 @@ Answer CariSepetVer(Ctx &ctx, const CallArgs &a)
     const std::string filter = n == 1 ? " AND EXISTS (SELECT 1 FROM SEPET b WHERE b.CARINO = c.CARINO)"
                                       : " AND EXISTS (SELECT 1 FROM SIPARIS o WHERE o.CARINO = c.CARINO "
                                         "AND o.DURUMKODU = ?4)";
-    Statement q(ctx.db.handle(), customerQuery(filter));
+    Statement q(ctx.db, customerQuery(filter));
     bindVisibility(q, u);
     if (n != 1)
         q.bind(4, n);
@@ -671,8 +668,8 @@ Answer CariSepetVer(Ctx &ctx, const CallArgs &a)
 Answer SepetSayisi(Ctx &ctx, const CallArgs &a)
 {
     const UserRow u = sessionUser(ctx.db, a.session(0));
-    Statement q(ctx.db.handle(), std::string("SELECT COUNT(*) FROM CARI c WHERE ") + kVisible +
-                                     " AND EXISTS (SELECT 1 FROM SEPET b WHERE b.CARINO = c.CARINO)");
+    Statement q(ctx.db, std::string("SELECT COUNT(*) FROM CARI c WHERE ") + kVisible +
+                            " AND EXISTS (SELECT 1 FROM SEPET b WHERE b.CARINO = c.CARINO)");
     bindVisibility(q, u);
     q.step();
     return json::array{q.columnInt(0)};
@@ -681,9 +678,9 @@ Answer SepetSayisi(Ctx &ctx, const CallArgs &a)
 Answer TusSonuclariVer(Ctx &ctx, const CallArgs &a)
 {
     const UserRow u = sessionUser(ctx.db, a.session(0));
-    Statement q(ctx.db.handle(), std::string("SELECT o.DURUMKODU, COUNT(*) FROM SIPARIS o JOIN CARI c ON "
-                                             "c.CARINO = o.CARINO WHERE ") +
-                                     kVisible + " GROUP BY o.DURUMKODU");
+    Statement q(ctx.db, std::string("SELECT o.DURUMKODU, COUNT(*) FROM SIPARIS o JOIN CARI c ON "
+                                    "c.CARINO = o.CARINO WHERE ") +
+                            kVisible + " GROUP BY o.DURUMKODU");
     bindVisibility(q, u);
     TTusSonuclari t;
     while (q.step()) {
@@ -744,7 +741,7 @@ Answer StokAraGetir(Ctx &ctx, const CallArgs &a)
     while (words.size() > 8)
         words.removeLast();
     if (words.isEmpty()) {
-        Statement none(ctx.db.handle(), stockQuery("0", false, ""));
+        Statement none(ctx.db, stockQuery("0", false, ""));
         bindPricing(none, c, false);
         return tableResult(none, kStockColumns);
     }
@@ -768,7 +765,7 @@ Answer StokAraGetir(Ctx &ctx, const CallArgs &a)
         indexed.isEmpty() ? stockQuery(where, false, "", "STOK s", "ORDER BY s.STOKNO " + limit)
                           : stockQuery(where, false, "", "STOKARA JOIN STOK s ON s.STOKNO = STOKARA.rowid",
                                        "ORDER BY STOKARA.rowid " + limit);
-    Statement q(ctx.db.handle(), sql);
+    Statement q(ctx.db, sql);
     bindPricing(q, c, !c.kampanyasiz && u.tipi != 4);
     if (!indexed.isEmpty())
         q.bind(8, indexed.join(QLatin1String(" AND ")));
@@ -780,7 +777,7 @@ Answer StokAraGetir(Ctx &ctx, const CallArgs &a)
 Answer YenilerVer2(Ctx &ctx, const CallArgs &a)
 {
     const CustomerRow c = customerOrDefault(ctx.db, a.integer(0));
-    Statement q(ctx.db.handle(), stockQuery("s.YENI = 1", false, "ORDER BY n.ANAGRUP, n.BARKOD"));
+    Statement q(ctx.db, stockQuery("s.YENI = 1", false, "ORDER BY n.ANAGRUP, n.BARKOD"));
     bindPricing(q, c, !c.kampanyasiz);
     return tableResult(q, kStockColumns);
 }
@@ -789,16 +786,14 @@ Answer KampanyaliVer2(Ctx &ctx, const CallArgs &a)
 {
     const CustomerRow c = customerOrDefault(ctx.db, a.integer(0));
     const bool allowed = !c.kampanyasiz && a.integer(1) != 4;
-    Statement q(ctx.db.handle(),
-                stockQuery(allowed ? "s.KAMPFIYAT > 0" : "0", true, "ORDER BY n.ANAGRUP, n.BARKOD"));
+    Statement q(ctx.db, stockQuery(allowed ? "s.KAMPFIYAT > 0" : "0", true, "ORDER BY n.ANAGRUP, n.BARKOD"));
     bindPricing(q, c, allowed);
     return tableResult(q, kStockColumns);
 }
 
 Answer ResimVer5(Ctx &ctx, const CallArgs &a)
 {
-    Statement q(ctx.db.handle(),
-                "SELECT BARKOD, MARKA, ANAGRUP, ADI, RENK FROM STOK WHERE STOKNO = ? AND RESIM = 1");
+    Statement q(ctx.db, "SELECT BARKOD, MARKA, ANAGRUP, ADI, RENK FROM STOK WHERE STOKNO = ? AND RESIM = 1");
     q.bind(1, a.integer(0));
     if (!q.step())
         return streamResult({});
@@ -814,9 +809,8 @@ Answer ResimVer5(Ctx &ctx, const CallArgs &a)
 
 Answer TumSiparislerVer(Ctx &ctx, const CallArgs &a)
 {
-    Statement q(ctx.db.handle(), std::string(kOrderLineSelect) +
-                                     "WHERE l.CARINO = ?1 AND (?2 = 0 OR l.STOKNO = ?2) "
-                                     "ORDER BY l.IDNO DESC, l.STOKHAR_NO");
+    Statement q(ctx.db, std::string(kOrderLineSelect) + "WHERE l.CARINO = ?1 AND (?2 = 0 OR l.STOKNO = ?2) "
+                                                        "ORDER BY l.IDNO DESC, l.STOKHAR_NO");
     q.bind(1, a.integer(0)).bind(2, a.integer(1));
     return tableResult(q, kOrderLineColumns);
 }
@@ -825,7 +819,7 @@ Answer TumSiparislerVer(Ctx &ctx, const CallArgs &a)
 
 Answer SepetVer2(Ctx &ctx, const CallArgs &a)
 {
-    Statement q(ctx.db.handle(), std::string(kBasketSelect) + "WHERE b.CARINO = ? ORDER BY b.SIRANO");
+    Statement q(ctx.db, std::string(kBasketSelect) + "WHERE b.CARINO = ? ORDER BY b.SIRANO");
     q.bind(1, a.integer(0));
     return tableResult(q, kBasketColumns);
 }
@@ -850,53 +844,52 @@ Answer SepetEkle2(Ctx &ctx, const CallArgs &a)
     const std::optional<CustomerRow> c = findCustomer(ctx.db, carino);
     if (!u || !c || !mayActFor(*u, *c))
         return json::array{0};
-    // The write lock comes first: a read left open would make the later upgrade fail at once.
-    WriteTransaction t(ctx.db);
-    Statement st(ctx.db.handle(), "SELECT LISTEFIYAT, KAMPFIYAT, KDV FROM STOK WHERE STOKNO = ?");
-    st.bind(1, stokno);
-    if (!st.step())
-        return json::array{0};
-    const double liste = st.columnDouble(0);
-    const double kamp = st.columnDouble(1);
-    Line l;
-    l.kdv = st.columnDouble(2);
-    l.miktar = miktar;
-    if (k > 0 && kamp > 0 && !c->kampanyasiz && u->tipi != 4) {
-        l.kampanyali = true;
-        l.birim = liste;
-        l.net = kamp;
-    } else {
-        l.birim = u->isStaff() && fiyat > 0 ? fiyat : liste;
-        l.ind = u->isStaff() ? given : c->isk;
-        for (double &r : l.ind)
-            r = qBound(0.0, r, 100.0);
-    }
-    Statement existing(ctx.db.handle(), "SELECT SIRANO, MIKTAR FROM SEPET WHERE CARINO = ? AND STOKNO = ?");
-    existing.bind(1, carino).bind(2, stokno);
-    if (existing.step()) {
-        const int sirano = existing.columnInt(0);
-        l.miktar += existing.columnDouble(1);
-        requireRange(l.miktar, 0, kMostQuantity, "Satırın miktarı");
-        l.compute();
-        updateBasketLine(ctx.db, sirano, l, *u);
-    } else {
-        l.compute();
-        Statement q(
-            ctx.db.handle(),
-            "INSERT INTO SEPET (CARINO, STOKNO, MIKTAR, BIRIMFIYAT, INDIRIMORANI1, INDIRIMORANI2, "
-            "INDIRIMORANI3, INDIRIMORANI4, KAMPANYALI, NETBIRIMFIYAT, TUTAR, INDIRIMTUTAR, NETTUTAR, KDV, "
-            "VERGITUTARI, INDIRIMYAZI, SEC, TARIH, SAAT, VERENIDNO, VEREN) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)");
-        q.bind(1, carino).bind(2, stokno).bind(3, l.miktar).bind(4, l.birim);
-        for (int i = 0; i < 4; ++i)
-            q.bind(5 + i, l.ind[std::size_t(i)]);
-        q.bind(9, l.kampanyali ? 1 : 0).bind(10, l.net).bind(11, l.tutar).bind(12, l.indirimTutar);
-        q.bind(13, l.netTutar).bind(14, l.kdv).bind(15, l.vergi).bind(16, l.indirimYazi);
-        q.bind(17, nowDate()).bind(18, nowTime()).bind(19, u->sirano).bind(20, u->adi);
-        q.exec();
-    }
-    t.commit();
-    return json::array{1};
+    return ctx.writer.write([&](Connection &db) -> Answer {
+        Statement st(db, "SELECT LISTEFIYAT, KAMPFIYAT, KDV FROM STOK WHERE STOKNO = ?");
+        st.bind(1, stokno);
+        if (!st.step())
+            return json::array{0};
+        const double liste = st.columnDouble(0);
+        const double kamp = st.columnDouble(1);
+        Line l;
+        l.kdv = st.columnDouble(2);
+        l.miktar = miktar;
+        if (k > 0 && kamp > 0 && !c->kampanyasiz && u->tipi != 4) {
+            l.kampanyali = true;
+            l.birim = liste;
+            l.net = kamp;
+        } else {
+            l.birim = u->isStaff() && fiyat > 0 ? fiyat : liste;
+            l.ind = u->isStaff() ? given : c->isk;
+            for (double &r : l.ind)
+                r = qBound(0.0, r, 100.0);
+        }
+        Statement existing(db, "SELECT SIRANO, MIKTAR FROM SEPET WHERE CARINO = ? AND STOKNO = ?");
+        existing.bind(1, carino).bind(2, stokno);
+        if (existing.step()) {
+            const int sirano = existing.columnInt(0);
+            l.miktar += existing.columnDouble(1);
+            requireRange(l.miktar, 0, kMostQuantity, "Satırın miktarı");
+            l.compute();
+            updateBasketLine(db, sirano, l, *u);
+        } else {
+            l.compute();
+            Statement q(
+                db, "INSERT INTO SEPET (CARINO, STOKNO, MIKTAR, BIRIMFIYAT, INDIRIMORANI1, INDIRIMORANI2, "
+                    "INDIRIMORANI3, INDIRIMORANI4, KAMPANYALI, NETBIRIMFIYAT, TUTAR, INDIRIMTUTAR, NETTUTAR, "
+                    "KDV, "
+                    "VERGITUTARI, INDIRIMYAZI, SEC, TARIH, SAAT, VERENIDNO, VEREN) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)");
+            q.bind(1, carino).bind(2, stokno).bind(3, l.miktar).bind(4, l.birim);
+            for (int i = 0; i < 4; ++i)
+                q.bind(5 + i, l.ind[std::size_t(i)]);
+            q.bind(9, l.kampanyali ? 1 : 0).bind(10, l.net).bind(11, l.tutar).bind(12, l.indirimTutar);
+            q.bind(13, l.netTutar).bind(14, l.kdv).bind(15, l.vergi).bind(16, l.indirimYazi);
+            q.bind(17, nowDate()).bind(18, nowTime()).bind(19, u->sirano).bind(20, u->adi);
+            q.exec();
+        }
+        return json::array{1};
+    });
 }
 
 Answer SepetGuncelle2(Ctx &ctx, const CallArgs &a)
@@ -916,23 +909,23 @@ Answer SepetGuncelle2(Ctx &ctx, const CallArgs &a)
     const std::optional<CustomerRow> c = findCustomer(ctx.db, carino);
     if (!u || !c || !mayActFor(*u, *c))
         return json::array{0};
-    WriteTransaction t(ctx.db);
-    std::optional<BasketLine> b = findBasketLine(ctx.db, sepetSirano);
-    if (!b || b->carino != carino)
-        return json::array{0};
-    Line &l = b->line;
-    l.miktar = miktar;
-    if (!l.kampanyali && u->isStaff()) {
-        if (fiyat > 0)
-            l.birim = fiyat;
-        l.ind = given;
-        for (double &r : l.ind)
-            r = qBound(0.0, r, 100.0);
-    }
-    l.compute();
-    updateBasketLine(ctx.db, b->sirano, l, *u);
-    t.commit();
-    return json::array{1};
+    return ctx.writer.write([&](Connection &db) -> Answer {
+        std::optional<BasketLine> b = findBasketLine(db, sepetSirano);
+        if (!b || b->carino != carino)
+            return json::array{0};
+        Line &l = b->line;
+        l.miktar = miktar;
+        if (!l.kampanyali && u->isStaff()) {
+            if (fiyat > 0)
+                l.birim = fiyat;
+            l.ind = given;
+            for (double &r : l.ind)
+                r = qBound(0.0, r, 100.0);
+        }
+        l.compute();
+        updateBasketLine(db, b->sirano, l, *u);
+        return json::array{1};
+    });
 }
 
 Answer SepetSatirSil(Ctx &ctx, const CallArgs &a)
@@ -942,19 +935,22 @@ Answer SepetSatirSil(Ctx &ctx, const CallArgs &a)
     const std::optional<CustomerRow> c = findCustomer(ctx.db, s.CARINO());
     if (!u || !c || !mayActFor(*u, *c))
         return json::array{0};
-    WriteTransaction t(ctx.db);
-    Statement q(ctx.db.handle(), "DELETE FROM SEPET WHERE SIRANO = ? AND CARINO = ?");
-    q.bind(1, a.integer(1)).bind(2, c->carino).exec();
-    const int removed = ctx.db.changes();
-    if (removed > 0) {
-        Statement log(ctx.db.handle(),
-                      "INSERT INTO SEPETSILINEN (CARINO, SIRANO, ACIKLAMA, VERENIDNO, TARIH) "
-                      "VALUES (?, ?, ?, ?, ?)");
-        log.bind(1, c->carino).bind(2, a.integer(1)).bind(3, a.text(2)).bind(4, u->sirano).bind(5, nowDate());
-        log.exec();
-    }
-    t.commit();
-    return json::array{removed > 0 ? 1 : 0};
+    return ctx.writer.write([&](Connection &db) -> Answer {
+        Statement q(db, "DELETE FROM SEPET WHERE SIRANO = ? AND CARINO = ?");
+        q.bind(1, a.integer(1)).bind(2, c->carino).exec();
+        const int removed = db.changes();
+        if (removed > 0) {
+            Statement log(db, "INSERT INTO SEPETSILINEN (CARINO, SIRANO, ACIKLAMA, VERENIDNO, TARIH) "
+                              "VALUES (?, ?, ?, ?, ?)");
+            log.bind(1, c->carino)
+                .bind(2, a.integer(1))
+                .bind(3, a.text(2))
+                .bind(4, u->sirano)
+                .bind(5, nowDate());
+            log.exec();
+        }
+        return json::array{removed > 0 ? 1 : 0};
+    });
 }
 
 Answer SepetHepsiniSil(Ctx &ctx, const CallArgs &a)
@@ -964,17 +960,19 @@ Answer SepetHepsiniSil(Ctx &ctx, const CallArgs &a)
     const std::optional<CustomerRow> c = findCustomer(ctx.db, s.CARINO());
     if (!u || !c || !mayActFor(*u, *c))
         return json::array{0};
-    WriteTransaction t(ctx.db);
-    Statement q(ctx.db.handle(), "DELETE FROM SEPET WHERE CARINO = ?");
-    q.bind(1, c->carino).exec();
-    t.commit();
-    return json::array{1};
+    return ctx.writer.write([&](Connection &db) -> Answer {
+        Statement q(db, "DELETE FROM SEPET WHERE CARINO = ?");
+        q.bind(1, c->carino).exec();
+        return json::array{1};
+    });
 }
 
 Answer SepetSecimGuncelle(Ctx &ctx, const CallArgs &a)
 {
-    Statement q(ctx.db.handle(), "UPDATE SEPET SET SEC = ? WHERE SIRANO = ?");
-    q.bind(1, a.integer(1) != 0 ? 1 : 0).bind(2, a.integer(0)).exec();
+    ctx.writer.write([&](Connection &db) {
+        Statement q(db, "UPDATE SEPET SET SEC = ? WHERE SIRANO = ?");
+        q.bind(1, a.integer(1) != 0 ? 1 : 0).bind(2, a.integer(0)).exec();
+    });
     return json::array{};
 }
 
@@ -989,39 +987,38 @@ Answer SiparisKaydet(Ctx &ctx, const CallArgs &a)
     const std::optional<CustomerRow> c = findCustomer(ctx.db, carino);
     if (!u || !c || !mayActFor(*u, *c))
         return json::array{false};
-    WriteTransaction t(ctx.db);
-    Statement codes(ctx.db.handle(), "SELECT (SELECT COUNT(*) FROM TESLIM WHERE TESLIMID = ?), "
-                                     "(SELECT COUNT(*) FROM KARGO WHERE KARGOID = ?), "
-                                     "(SELECT COUNT(*) FROM SEPET WHERE CARINO = ? AND SEC = 1)");
-    codes.bind(1, teslim).bind(2, kargo).bind(3, carino);
-    codes.step();
-    if (codes.columnInt(0) == 0 || codes.columnInt(1) == 0 || codes.columnInt(2) == 0)
-        return json::array{false};
-    Statement order(ctx.db.handle(), "INSERT INTO SIPARIS (CARINO, TARIH, SAAT, VERENIDNO, VEREN, TESLIMID, "
-                                     "KARGOID, DURUMKODU, VERENINNOTU) VALUES (?, ?, ?, ?, ?, ?, ?, 2, ?)");
-    order.bind(1, carino).bind(2, nowDate()).bind(3, nowTime()).bind(4, u->sirano).bind(5, u->adi);
-    order.bind(6, teslim).bind(7, kargo).bind(8, aciklama).exec();
-    const std::int64_t idno = ctx.db.lastInsertId();
-    Statement lines(
-        ctx.db.handle(),
-        "INSERT INTO SIPARISSATIR (IDNO, SIRANO, CARINO, STOKNO, MIKTAR, BIRIMFIYAT, ILKFIYAT, "
-        "INDIRIMORANI1, INDIRIMORANI2, INDIRIMORANI3, INDIRIMORANI4, KAMPANYALI, NETBIRIMFIYAT, "
-        "TUTAR, INDIRIMTUTAR, NETTUTAR, KDV, VERGITUTARI, INDIRIMYAZI, TESLIMEDILEN, KALAN, TARIH, "
-        "SAAT, VERENIDNO, VEREN, ACIKLAMA) "
-        "SELECT ?, SIRANO, CARINO, STOKNO, MIKTAR, BIRIMFIYAT, BIRIMFIYAT, INDIRIMORANI1, "
-        "INDIRIMORANI2, INDIRIMORANI3, INDIRIMORANI4, KAMPANYALI, NETBIRIMFIYAT, TUTAR, INDIRIMTUTAR, "
-        "NETTUTAR, KDV, VERGITUTARI, INDIRIMYAZI, 0, MIKTAR, TARIH, SAAT, VERENIDNO, VEREN, ACIKLAMA "
-        "FROM SEPET WHERE CARINO = ? AND SEC = 1 ORDER BY SIRANO");
-    lines.bind(1, idno).bind(2, carino).exec();
-    Statement stock(ctx.db.handle(),
-                    "UPDATE STOK SET ALINANSIPARIS = ALINANSIPARIS + (SELECT SUM(b.MIKTAR) "
-                    "FROM SEPET b WHERE b.STOKNO = STOK.STOKNO AND b.CARINO = ?1 AND b.SEC = 1) "
-                    "WHERE STOKNO IN (SELECT STOKNO FROM SEPET WHERE CARINO = ?1 AND SEC = 1)");
-    stock.bind(1, carino).exec();
-    Statement clear(ctx.db.handle(), "DELETE FROM SEPET WHERE CARINO = ? AND SEC = 1");
-    clear.bind(1, carino).exec();
-    t.commit();
-    return json::array{true};
+    return ctx.writer.write([&](Connection &db) -> Answer {
+        Statement codes(db, "SELECT (SELECT COUNT(*) FROM TESLIM WHERE TESLIMID = ?), "
+                            "(SELECT COUNT(*) FROM KARGO WHERE KARGOID = ?), "
+                            "(SELECT COUNT(*) FROM SEPET WHERE CARINO = ? AND SEC = 1)");
+        codes.bind(1, teslim).bind(2, kargo).bind(3, carino);
+        codes.step();
+        if (codes.columnInt(0) == 0 || codes.columnInt(1) == 0 || codes.columnInt(2) == 0)
+            return json::array{false};
+        Statement order(db, "INSERT INTO SIPARIS (CARINO, TARIH, SAAT, VERENIDNO, VEREN, TESLIMID, "
+                            "KARGOID, DURUMKODU, VERENINNOTU) VALUES (?, ?, ?, ?, ?, ?, ?, 2, ?)");
+        order.bind(1, carino).bind(2, nowDate()).bind(3, nowTime()).bind(4, u->sirano).bind(5, u->adi);
+        order.bind(6, teslim).bind(7, kargo).bind(8, aciklama).exec();
+        const std::int64_t idno = db.lastInsertId();
+        Statement lines(
+            db,
+            "INSERT INTO SIPARISSATIR (IDNO, SIRANO, CARINO, STOKNO, MIKTAR, BIRIMFIYAT, ILKFIYAT, "
+            "INDIRIMORANI1, INDIRIMORANI2, INDIRIMORANI3, INDIRIMORANI4, KAMPANYALI, NETBIRIMFIYAT, "
+            "TUTAR, INDIRIMTUTAR, NETTUTAR, KDV, VERGITUTARI, INDIRIMYAZI, TESLIMEDILEN, KALAN, TARIH, "
+            "SAAT, VERENIDNO, VEREN, ACIKLAMA) "
+            "SELECT ?, SIRANO, CARINO, STOKNO, MIKTAR, BIRIMFIYAT, BIRIMFIYAT, INDIRIMORANI1, "
+            "INDIRIMORANI2, INDIRIMORANI3, INDIRIMORANI4, KAMPANYALI, NETBIRIMFIYAT, TUTAR, INDIRIMTUTAR, "
+            "NETTUTAR, KDV, VERGITUTARI, INDIRIMYAZI, 0, MIKTAR, TARIH, SAAT, VERENIDNO, VEREN, ACIKLAMA "
+            "FROM SEPET WHERE CARINO = ? AND SEC = 1 ORDER BY SIRANO");
+        lines.bind(1, idno).bind(2, carino).exec();
+        Statement stock(db, "UPDATE STOK SET ALINANSIPARIS = ALINANSIPARIS + (SELECT SUM(b.MIKTAR) "
+                            "FROM SEPET b WHERE b.STOKNO = STOK.STOKNO AND b.CARINO = ?1 AND b.SEC = 1) "
+                            "WHERE STOKNO IN (SELECT STOKNO FROM SEPET WHERE CARINO = ?1 AND SEC = 1)");
+        stock.bind(1, carino).exec();
+        Statement clear(db, "DELETE FROM SEPET WHERE CARINO = ? AND SEC = 1");
+        clear.bind(1, carino).exec();
+        return json::array{true};
+    });
 }
 
 // Orders, balances, statement -----------------------------------------------------------------
@@ -1063,14 +1060,14 @@ std::string orderQuery(const std::string &where)
 
 Answer OncekiSiparisler(Ctx &ctx, const CallArgs &a)
 {
-    Statement q(ctx.db.handle(), orderQuery("o.CARINO = ?"));
+    Statement q(ctx.db, orderQuery("o.CARINO = ?"));
     q.bind(1, a.integer(0));
     return tableResult(q, kOrderColumns);
 }
 
 Answer SiparisAyrintisi2(Ctx &ctx, const CallArgs &a)
 {
-    Statement q(ctx.db.handle(),
+    Statement q(ctx.db,
                 std::string(kOrderLineSelect) + "WHERE l.IDNO = ?2 AND l.CARINO = ?1 ORDER BY l.STOKHAR_NO");
     q.bind(1, a.integer(0)).bind(2, a.integer(1));
     return tableResult(q, kOrderLineColumns);
@@ -1078,11 +1075,10 @@ Answer SiparisAyrintisi2(Ctx &ctx, const CallArgs &a)
 
 Answer SiparisAytintisiDip(Ctx &ctx, const CallArgs &a)
 {
-    Statement q(ctx.db.handle(),
-                "SELECT o.VERENINNOTU, o.DURUMKODU, o.VEREN, k.ADI, o.ALANNOTU, t.ADI, k.CINS, "
-                "o.SATICINOTU FROM SIPARIS o JOIN TESLIM t ON t.TESLIMID = o.TESLIMID "
-                "JOIN KARGO k ON k.KARGOID = o.KARGOID WHERE o.IDNO = ?2 "
-                "AND (?1 = 0 OR o.CARINO = ?1)");
+    Statement q(ctx.db, "SELECT o.VERENINNOTU, o.DURUMKODU, o.VEREN, k.ADI, o.ALANNOTU, t.ADI, k.CINS, "
+                        "o.SATICINOTU FROM SIPARIS o JOIN TESLIM t ON t.TESLIMID = o.TESLIMID "
+                        "JOIN KARGO k ON k.KARGOID = o.KARGOID WHERE o.IDNO = ?2 "
+                        "AND (?1 = 0 OR o.CARINO = ?1)");
     q.bind(1, a.integer(0)).bind(2, a.integer(1));
     if (!q.step())
         return json::array{nullptr};
@@ -1100,8 +1096,8 @@ Answer SiparisAytintisiDip(Ctx &ctx, const CallArgs &a)
 
 Answer BakiyelerVer2(Ctx &ctx, const CallArgs &a)
 {
-    Statement q(ctx.db.handle(), std::string(kOrderLineSelect) +
-                                     "WHERE l.CARINO = ? AND l.KALAN > 0 ORDER BY l.IDNO, l.STOKHAR_NO");
+    Statement q(ctx.db, std::string(kOrderLineSelect) +
+                            "WHERE l.CARINO = ? AND l.KALAN > 0 ORDER BY l.IDNO, l.STOKHAR_NO");
     q.bind(1, a.integer(0));
     return tableResult(q, kOrderLineColumns);
 }
@@ -1115,9 +1111,9 @@ struct OrderLineRef
 // The open order line siparissirano of the session's customer, or nothing.
 std::optional<OrderLineRef> openOrderLine(Connection &db, int carino, int stokharNo)
 {
-    Statement q(db.handle(), "SELECT MIKTAR, BIRIMFIYAT, INDIRIMORANI1, INDIRIMORANI2, INDIRIMORANI3, "
-                             "INDIRIMORANI4, KAMPANYALI, NETBIRIMFIYAT, KDV, TESLIMEDILEN FROM SIPARISSATIR "
-                             "WHERE STOKHAR_NO = ? AND CARINO = ? AND KALAN > 0");
+    Statement q(db, "SELECT MIKTAR, BIRIMFIYAT, INDIRIMORANI1, INDIRIMORANI2, INDIRIMORANI3, "
+                    "INDIRIMORANI4, KAMPANYALI, NETBIRIMFIYAT, KDV, TESLIMEDILEN FROM SIPARISSATIR "
+                    "WHERE STOKHAR_NO = ? AND CARINO = ? AND KALAN > 0");
     q.bind(1, stokharNo).bind(2, carino);
     if (!q.step())
         return std::nullopt;
@@ -1135,10 +1131,10 @@ std::optional<OrderLineRef> openOrderLine(Connection &db, int carino, int stokha
 
 void writeOrderLine(Connection &db, int stokharNo, const Line &l, double kalan)
 {
-    Statement q(db.handle(), "UPDATE SIPARISSATIR SET MIKTAR = ?, BIRIMFIYAT = ?, INDIRIMORANI1 = ?, "
-                             "INDIRIMORANI2 = ?, INDIRIMORANI3 = ?, INDIRIMORANI4 = ?, KAMPANYALI = ?, "
-                             "NETBIRIMFIYAT = ?, TUTAR = ?, INDIRIMTUTAR = ?, NETTUTAR = ?, VERGITUTARI = ?, "
-                             "INDIRIMYAZI = ?, KALAN = ? WHERE STOKHAR_NO = ?");
+    Statement q(db, "UPDATE SIPARISSATIR SET MIKTAR = ?, BIRIMFIYAT = ?, INDIRIMORANI1 = ?, "
+                    "INDIRIMORANI2 = ?, INDIRIMORANI3 = ?, INDIRIMORANI4 = ?, KAMPANYALI = ?, "
+                    "NETBIRIMFIYAT = ?, TUTAR = ?, INDIRIMTUTAR = ?, NETTUTAR = ?, VERGITUTARI = ?, "
+                    "INDIRIMYAZI = ?, KALAN = ? WHERE STOKHAR_NO = ?");
     q.bind(1, l.miktar).bind(2, l.birim);
     for (int i = 0; i < 4; ++i)
         q.bind(3 + i, l.ind[std::size_t(i)]);
@@ -1162,15 +1158,15 @@ Answer BakiyeDuzenle(Ctx &ctx, const CallArgs &a)
     const auto actor = balanceActor(ctx.db, a.session(0));
     if (!actor)
         return json::array{0};
-    WriteTransaction t(ctx.db);
-    std::optional<OrderLineRef> r = openOrderLine(ctx.db, actor->second.carino, a.integer(3));
-    if (!r)
-        return json::array{0};
-    r->line.miktar = r->teslimEdilen;
-    r->line.compute();
-    writeOrderLine(ctx.db, a.integer(3), r->line, 0);
-    t.commit();
-    return json::array{1};
+    return ctx.writer.write([&](Connection &db) -> Answer {
+        std::optional<OrderLineRef> r = openOrderLine(db, actor->second.carino, a.integer(3));
+        if (!r)
+            return json::array{0};
+        r->line.miktar = r->teslimEdilen;
+        r->line.compute();
+        writeOrderLine(db, a.integer(3), r->line, 0);
+        return json::array{1};
+    });
 }
 
 Answer BakiyeDegistir(Ctx &ctx, const CallArgs &a)
@@ -1182,15 +1178,15 @@ Answer BakiyeDegistir(Ctx &ctx, const CallArgs &a)
     const auto actor = balanceActor(ctx.db, a.session(0));
     if (!actor)
         return json::array{0};
-    WriteTransaction t(ctx.db);
-    std::optional<OrderLineRef> r = openOrderLine(ctx.db, actor->second.carino, a.integer(3));
-    if (!r)
-        return json::array{0};
-    r->line.miktar = r->teslimEdilen + yeni;
-    r->line.compute();
-    writeOrderLine(ctx.db, a.integer(3), r->line, yeni);
-    t.commit();
-    return json::array{1};
+    return ctx.writer.write([&](Connection &db) -> Answer {
+        std::optional<OrderLineRef> r = openOrderLine(db, actor->second.carino, a.integer(3));
+        if (!r)
+            return json::array{0};
+        r->line.miktar = r->teslimEdilen + yeni;
+        r->line.compute();
+        writeOrderLine(db, a.integer(3), r->line, yeni);
+        return json::array{1};
+    });
 }
 
 // Only sales staff with price rights change prices.
@@ -1203,19 +1199,19 @@ Answer BakiyeFiyatDegistir(Ctx &ctx, const CallArgs &a)
     const auto actor = balanceActor(ctx.db, a.session(0));
     if (!actor || actor->first.tipi != 2 || !(fiyat > 0) || ind < 0 || ind > 100)
         return json::array{0};
-    WriteTransaction t(ctx.db);
-    Statement kalan(ctx.db.handle(), "SELECT KALAN FROM SIPARISSATIR WHERE STOKHAR_NO = ?");
-    kalan.bind(1, a.integer(3));
-    std::optional<OrderLineRef> r = openOrderLine(ctx.db, actor->second.carino, a.integer(3));
-    if (!r || !kalan.step())
-        return json::array{0};
-    r->line.kampanyali = false;
-    r->line.birim = fiyat;
-    r->line.ind = {ind, 0, 0, 0};
-    r->line.compute();
-    writeOrderLine(ctx.db, a.integer(3), r->line, kalan.columnDouble(0));
-    t.commit();
-    return json::array{1};
+    return ctx.writer.write([&](Connection &db) -> Answer {
+        Statement kalan(db, "SELECT KALAN FROM SIPARISSATIR WHERE STOKHAR_NO = ?");
+        kalan.bind(1, a.integer(3));
+        std::optional<OrderLineRef> r = openOrderLine(db, actor->second.carino, a.integer(3));
+        if (!r || !kalan.step())
+            return json::array{0};
+        r->line.kampanyali = false;
+        r->line.birim = fiyat;
+        r->line.ind = {ind, 0, 0, 0};
+        r->line.compute();
+        writeOrderLine(db, a.integer(3), r->line, kalan.columnDouble(0));
+        return json::array{1};
+    });
 }
 
 Answer CariEkstreVer(Ctx &ctx, const CallArgs &a)
@@ -1225,7 +1221,7 @@ Answer CariEkstreVer(Ctx &ctx, const CallArgs &a)
         {"BORC", DbxDouble},  {"ALACAK", DbxDouble}, {"KUR", DbxWideString},      {"BAKIYE", DbxDouble},
         {"D", DbxWideString}, {"IDNO", DbxInt32},    {"ACIKLAMA", DbxWideString},
     };
-    Statement q(ctx.db.handle(),
+    Statement q(ctx.db,
                 "SELECT CARINO, TARIH, TURADI, EVRAK, BORC, ALACAK, KUR, ROUND(B, 2), "
                 "CASE WHEN B > 0.005 THEN 'B' WHEN B < -0.005 THEN 'A' ELSE ' ' END, IDNO, ACIKLAMA FROM "
                 "(SELECT e.*, SUM(BORC - ALACAK) OVER (ORDER BY TARIH, IDNO) AS B FROM EKSTRE e "
@@ -1302,7 +1298,7 @@ Answer FaturaGetir(Ctx &ctx, const CallArgs &a)
         {"IDNO", DbxInt32},
     };
     Statement q(
-        ctx.db.handle(),
+        ctx.db,
         "SELECT s.OEMNO, s.ADI, s.FINISHKOD, s.MARKA, s.MODEL, s.ANAGRUP, s.BIRIM, f.MIKTAR, f.BIRIMFIYAT, "
         "f.TUTAR, f.INDIRIM1, f.INDIRIM2, f.KDV, f.TOPLAMINDIRIM, 0.0, f.NETBIRIMFIYAT, f.NETTUTAR, "
         "s.OZELKOD, s.BARKOD, e.TARIH, e.TURADI, e.EVRAK, f.VERGI, f.IRSALIYENO, e.TARIH, '', '10:00:00', "
@@ -1323,10 +1319,9 @@ Answer FaturaAltGetir(Ctx &ctx, const CallArgs &a)
         {"TOPLAM", DbxDouble},   {"TOPLAMINDIRIM", DbxDouble}, {"MATRAH", DbxDouble},
         {"KDVTUTAR", DbxDouble}, {"KDVDAHIL", DbxDouble},
     };
-    Statement q(ctx.db.handle(),
-                "SELECT ROUND(SUM(TUTAR), 2), ROUND(SUM(TOPLAMINDIRIM), 2), ROUND(SUM(NETTUTAR), 2), "
-                "ROUND(SUM(VERGI), 2), ROUND(SUM(NETTUTAR) + SUM(VERGI), 2) FROM FATURASATIR "
-                "WHERE IDNO = ? HAVING COUNT(*) > 0");
+    Statement q(ctx.db, "SELECT ROUND(SUM(TUTAR), 2), ROUND(SUM(TOPLAMINDIRIM), 2), ROUND(SUM(NETTUTAR), 2), "
+                        "ROUND(SUM(VERGI), 2), ROUND(SUM(NETTUTAR) + SUM(VERGI), 2) FROM FATURASATIR "
+                        "WHERE IDNO = ? HAVING COUNT(*) > 0");
     q.bind(1, a.integer(0));
     return tableResult(q, columns);
 }
@@ -1341,27 +1336,25 @@ Answer Tahsilat(Ctx &ctx, const CallArgs &a)
         {"Saat", DbxWideString},    {"Kur", DbxWideString},
         {"KurTL", DbxDouble},       {"Döviz Tutar", DbxDouble},
     };
-    Statement q(ctx.db.handle(),
-                "SELECT TARIH, TURU, CINS, VADE, TUTAR, ACIKLAMA, EVRAKNO, REF, SAAT, 'TL', 1.0, "
-                "0.0 FROM TAHSILAT WHERE IDNO = ? ORDER BY NO");
+    Statement q(ctx.db, "SELECT TARIH, TURU, CINS, VADE, TUTAR, ACIKLAMA, EVRAKNO, REF, SAAT, 'TL', 1.0, "
+                        "0.0 FROM TAHSILAT WHERE IDNO = ? ORDER BY NO");
     q.bind(1, a.integer(0));
     return tableResult(q, columns);
 }
 
 Answer SanalposSiranoVer(Ctx &ctx, const CallArgs &a)
 {
-    Statement q(ctx.db.handle(), "SELECT SIRANO FROM SANALPOS WHERE IDNO = ?");
+    Statement q(ctx.db, "SELECT SIRANO FROM SANALPOS WHERE IDNO = ?");
     q.bind(1, a.integer(0));
     return json::array{q.step() ? q.columnInt(0) : 0};
 }
 
 Answer SAnalPosPdfVer(Ctx &ctx, const CallArgs &a)
 {
-    Statement q(ctx.db.handle(),
-                "SELECT p.SIRANO, p.KARTSAHIBI, p.KARTNO, p.TUTAR, p.TAKSIT, p.TARIH, p.SAAT, "
-                "p.ONAYKODU, c.CARIKOD, c.CARIADI, e.EVRAK FROM SANALPOS p "
-                "JOIN EKSTRE e ON e.IDNO = p.IDNO JOIN CARI c ON c.CARINO = e.CARINO "
-                "WHERE p.SIRANO = ?");
+    Statement q(ctx.db, "SELECT p.SIRANO, p.KARTSAHIBI, p.KARTNO, p.TUTAR, p.TAKSIT, p.TARIH, p.SAAT, "
+                        "p.ONAYKODU, c.CARIKOD, c.CARIADI, e.EVRAK FROM SANALPOS p "
+                        "JOIN EKSTRE e ON e.IDNO = p.IDNO JOIN CARI c ON c.CARINO = e.CARINO "
+                        "WHERE p.SIRANO = ?");
     q.bind(1, a.integer(0));
     if (!q.step())
         return streamResult({});
@@ -1406,8 +1399,8 @@ Answer RaporGetir(Ctx &ctx, const CallArgs &a)
         doc.header << QStringLiteral("Tarih") << QStringLiteral("Tür") << QStringLiteral("Evrak")
                    << QStringLiteral("Borç") << QStringLiteral("Alacak");
         doc.rightAligned << 3 << 4;
-        Statement q(ctx.db.handle(), "SELECT TARIH, TURADI, EVRAK, BORC, ALACAK FROM EKSTRE WHERE CARINO = ? "
-                                     "AND TARIH <= ? ORDER BY TARIH, IDNO");
+        Statement q(ctx.db, "SELECT TARIH, TURADI, EVRAK, BORC, ALACAK FROM EKSTRE WHERE CARINO = ? "
+                            "AND TARIH <= ? ORDER BY TARIH, IDNO");
         q.bind(1, carino).bind(2, dateText(d1));
         while (q.step())
             doc.rows << QStringList{q.columnString(0), q.columnString(1), q.columnString(2),
@@ -1419,9 +1412,8 @@ Answer RaporGetir(Ctx &ctx, const CallArgs &a)
         doc.header << QStringLiteral("Cari Kod") << QStringLiteral("Cari Adı") << QStringLiteral("Bakiye")
                    << QStringLiteral("Vadesi Geçen");
         doc.rightAligned << 2 << 3;
-        Statement q(ctx.db.handle(),
-                    std::string("SELECT c.CARINO, c.CARIKOD, c.CARIADI, c.VADE FROM CARI c WHERE ") +
-                        kVisible + " ORDER BY c.CARIKOD");
+        Statement q(ctx.db, std::string("SELECT c.CARINO, c.CARIKOD, c.CARIADI, c.VADE FROM CARI c WHERE ") +
+                                kVisible + " ORDER BY c.CARIKOD");
         bindVisibility(q, *u);
         while (q.step()) {
             const int no = q.columnInt(0);
@@ -1438,8 +1430,8 @@ Answer RaporGetir(Ctx &ctx, const CallArgs &a)
                                                    d2.toString(QStringLiteral("dd.MM.yyyy")));
         doc.header << QStringLiteral("Ay") << QStringLiteral("Satış") << QStringLiteral("Tahsilat");
         doc.rightAligned << 1 << 2;
-        Statement q(ctx.db.handle(), "SELECT substr(TARIH, 1, 7), SUM(BORC), SUM(ALACAK) FROM EKSTRE "
-                                     "WHERE CARINO = ? AND TARIH BETWEEN ? AND ? GROUP BY 1 ORDER BY 1");
+        Statement q(ctx.db, "SELECT substr(TARIH, 1, 7), SUM(BORC), SUM(ALACAK) FROM EKSTRE "
+                            "WHERE CARINO = ? AND TARIH BETWEEN ? AND ? GROUP BY 1 ORDER BY 1");
         q.bind(1, carino).bind(2, dateText(d1)).bind(3, dateText(d2));
         while (q.step())
             doc.rows << QStringList{q.columnString(0), amountText(q.columnDouble(1)),
@@ -1462,7 +1454,7 @@ Answer RaporAlinanSiparisler(Ctx &ctx, const CallArgs &a)
     };
     const UserRow u = sessionUser(ctx.db, a.session(0));
     Statement q(
-        ctx.db.handle(),
+        ctx.db,
         std::string("SELECT sa.ADI, CAST(o.IDNO AS REAL), o.CARINO, o.TARIH, o.KUR, o.KURTL, o.VERENIDNO, "
                     "k.CINS, t.ADI, o.VEREN, c.CARIKOD, c.CARIADI, ") +
             kDurumText +
@@ -1485,7 +1477,7 @@ Answer RaporEnCokSatilanStoklar(Ctx &ctx, const CallArgs &a)
         {"TLVERGI", DbxDouble},       {"TUTAR", DbxDouble},
     };
     const UserRow u = sessionUser(ctx.db, a.session(0));
-    Statement q(ctx.db.handle(),
+    Statement q(ctx.db,
                 std::string("SELECT s.BARKOD, s.URETICIKODU, s.ADI, s.ANAGRUP, SUM(l.MIKTAR), "
                             "ROUND(SUM(l.NETTUTAR), 2), ROUND(SUM(l.VERGITUTARI), 2), "
                             "ROUND(SUM(l.NETTUTAR + l.VERGITUTARI), 2) FROM SIPARISSATIR l "
@@ -1503,8 +1495,7 @@ Answer RaporEnCokSatilanStoklar(Ctx &ctx, const CallArgs &a)
 
 Answer AcilisEkranlarVer2(Ctx &ctx, const CallArgs &)
 {
-    Statement q(ctx.db.handle(),
-                "SELECT SIRANO, RESIM, BASLIK, ARAMA FROM DUYURU WHERE REKLAM = 0 ORDER BY SIRA");
+    Statement q(ctx.db, "SELECT SIRANO, RESIM, BASLIK, ARAMA FROM DUYURU WHERE REKLAM = 0 ORDER BY SIRA");
     std::vector<TAcilisEkran> items;
     while (q.step())
         items.push_back(announcement(q));
@@ -1515,7 +1506,7 @@ Answer AcilisEkranlarVer2(Ctx &ctx, const CallArgs &)
 
 Answer AcilisReklamAdet(Ctx &ctx, const CallArgs &)
 {
-    Statement q(ctx.db.handle(), "SELECT COUNT(*) FROM DUYURU WHERE REKLAM = 1");
+    Statement q(ctx.db, "SELECT COUNT(*) FROM DUYURU WHERE REKLAM = 1");
     q.step();
     return json::array{q.columnInt(0)};
 }
@@ -1525,8 +1516,8 @@ Answer AcilisREklamVer(Ctx &ctx, const CallArgs &a)
     const int sira = a.integer(0);
     if (sira < 0)
         return json::array{nullptr};
-    Statement q(ctx.db.handle(), "SELECT SIRANO, RESIM, BASLIK, ARAMA FROM DUYURU WHERE REKLAM = 1 "
-                                 "ORDER BY SIRA LIMIT 1 OFFSET ?");
+    Statement q(ctx.db, "SELECT SIRANO, RESIM, BASLIK, ARAMA FROM DUYURU WHERE REKLAM = 1 "
+                        "ORDER BY SIRA LIMIT 1 OFFSET ?");
     q.bind(1, sira);
     if (!q.step())
         return json::array{nullptr};
@@ -1542,19 +1533,18 @@ Answer BalonGetir(Ctx &ctx, const CallArgs &a)
     const TSonucBilgisi s = a.session(0);
     const UserRow u = sessionUser(ctx.db, s);
     const CustomerRow c = customerOrDefault(ctx.db, s.CARINO());
-    Statement q(ctx.db.handle(),
-                "SELECT (SELECT COUNT(*) FROM SEPET WHERE CARINO = ?1), "
-                "(SELECT COUNT(*) FROM STOK WHERE YENI = 1), "
-                "CASE WHEN ?2 THEN (SELECT COUNT(*) FROM STOK WHERE KAMPFIYAT > 0) ELSE 0 END, "
-                "(SELECT COUNT(*) FROM DUYURU WHERE REKLAM = 0), "
-                "(SELECT CAST(COUNT(*) AS REAL) FROM SIPARISSATIR WHERE CARINO = ?1 AND KALAN > 0)");
+    Statement q(ctx.db, "SELECT (SELECT COUNT(*) FROM SEPET WHERE CARINO = ?1), "
+                        "(SELECT COUNT(*) FROM STOK WHERE YENI = 1), "
+                        "CASE WHEN ?2 THEN (SELECT COUNT(*) FROM STOK WHERE KAMPFIYAT > 0) ELSE 0 END, "
+                        "(SELECT COUNT(*) FROM DUYURU WHERE REKLAM = 0), "
+                        "(SELECT CAST(COUNT(*) AS REAL) FROM SIPARISSATIR WHERE CARINO = ?1 AND KALAN > 0)");
     q.bind(1, s.CARINO()).bind(2, !c.kampanyasiz && u.tipi != 4 ? 1 : 0);
     return tableResult(q, columns);
 }
 
 Answer KayanYaziGetir(Ctx &ctx, const CallArgs &)
 {
-    Statement q(ctx.db.handle(), "SELECT DEGER FROM AYAR WHERE ANAHTAR = 'KAYANYAZI'");
+    Statement q(ctx.db, "SELECT DEGER FROM AYAR WHERE ANAHTAR = 'KAYANYAZI'");
     return json::array{q.step() ? jsonString(q.columnString(0)) : json::string()};
 }
 
@@ -1581,22 +1571,21 @@ Answer BannerResimVer3(Ctx &ctx, const CallArgs &)
 // The distributor reads these from the MAIL table; nothing is sent from here.
 Answer storeMail(Ctx &ctx, const CallArgs &a, const char *kind, bool withSubject)
 {
-    WriteTransaction t(ctx.db);
-    Statement q(ctx.db.handle(),
-                "INSERT INTO MAIL (TUR, IDSI, BASLIK, FIRMAADI, ADRES1, ADRES2, ILCE, SEHIR, "
-                "TELEFON, FAX, VD, VN, YETKILI, KULLANICIADI, SIFRE, MAIL, KARGOAMBAR, KONU, "
-                "TARIH) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    q.bind(1, kind);
-    for (int i = 0; i < 16; ++i)
-        q.bind(2 + i, a.text(std::size_t(i)));
-    if (withSubject)
-        q.bind(18, a.text(16));
-    else
-        q.bindNull(18);
-    q.bind(19, QDateTime::currentDateTime().toString(Qt::ISODate));
-    q.exec();
-    t.commit();
-    return json::array{1};
+    return ctx.writer.write([&](Connection &db) -> Answer {
+        Statement q(db, "INSERT INTO MAIL (TUR, IDSI, BASLIK, FIRMAADI, ADRES1, ADRES2, ILCE, SEHIR, "
+                        "TELEFON, FAX, VD, VN, YETKILI, KULLANICIADI, SIFRE, MAIL, KARGOAMBAR, KONU, "
+                        "TARIH) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        q.bind(1, kind);
+        for (int i = 0; i < 16; ++i)
+            q.bind(2 + i, a.text(std::size_t(i)));
+        if (withSubject)
+            q.bind(18, a.text(16));
+        else
+            q.bindNull(18);
+        q.bind(19, QDateTime::currentDateTime().toString(Qt::ISODate));
+        q.exec();
+        return json::array{1};
+    });
 }
 
 Answer MailGonserCari(Ctx &ctx, const CallArgs &a)
@@ -1711,7 +1700,7 @@ std::optional<int> accountOf(Connection &db, char rule, int number)
         sql = "SELECT CARINO FROM SIPARISSATIR WHERE STOKHAR_NO = ?";
         break;
     }
-    Statement q(db.handle(), sql);
+    Statement q(db, sql);
     q.bind(1, number);
     if (!q.step())
         return std::nullopt;
@@ -1793,7 +1782,7 @@ std::string ServerMethods::call(const std::string &method, const json::array &pa
     auto lease = m_pool.acquire();
     if (access.enforce)
         authorize(*lease, method, it->second.rules, args, access);
-    Context ctx{*lease, m_autoRegisterUser, access};
+    Context ctx{*lease, m_pool.writer(), m_autoRegisterUser, access};
     // A database fault is the server's own: it goes to the log, the caller hears a plain message.
     return it->second.handler(ctx, args).body();
 }

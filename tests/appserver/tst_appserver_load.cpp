@@ -5,15 +5,18 @@
 #include "wireclient.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -74,6 +77,14 @@ private:
     std::thread m_thread;
 };
 
+double cpuSeconds()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 double percentile(std::vector<double> values, double p)
 {
     if (values.empty())
@@ -114,7 +125,16 @@ void tst_AppServerLoad::manyClientsBesideIdleConnections()
     options.stockCount = 3000;
     options.loginsPerMinute = 1000;
     options.authorize = true;
-    options.log = [](const QString &) {};
+    std::mutex logMutex;
+    std::map<QString, std::vector<double>> serverMs;
+    options.log = [&](const QString &line) {
+        static const QRegularExpression re(QStringLiteral("^TServerMethods1\\.(\\w+) ([0-9.]+) ms"));
+        const auto m = re.match(line);
+        if (m.hasMatch()) {
+            std::lock_guard lock(logMutex);
+            serverMs[m.captured(1)].push_back(m.captured(2).toDouble());
+        }
+    };
     appserver::AppServer server(options);
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     const int port = server.port();
@@ -171,15 +191,23 @@ void tst_AppServerLoad::manyClientsBesideIdleConnections()
     while (ready < clients)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const auto started = Clock::now();
+    const double cpuBefore = cpuSeconds();
     go = true;
     for (std::thread &t : threads)
         t.join();
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    const double cpu = cpuSeconds() - cpuBefore;
 
     qInfo("%d clients x %d basket calls beside 500 idle connections (%d reopened after the idle deadline): "
           "%.1f s; basket call p50 %.1f ms, p99 %.1f ms, max %.1f ms",
           clients, 2 * rounds, idle.reopened(), seconds, percentile(basketMs, 0.5),
           percentile(basketMs, 0.99), percentile(basketMs, 1.0));
+    qInfo("CPU of the process (clients and server): %.2f s, %.3f ms a call", cpu,
+          cpu * 1000 / (clients * rounds * 2));
+    // Inside the server, from the request read to the answer made (waiting for a turn included).
+    for (const auto &[name, ms] : serverMs)
+        qInfo("in the server, %s: p50 %.2f ms, p99 %.2f ms, max %.2f ms", qPrintable(name),
+              percentile(ms, 0.5), percentile(ms, 0.99), percentile(ms, 1.0));
     QCOMPARE(failures.load(), 0);
     QCOMPARE(int(basketMs.size()), clients * rounds * 2);
     QCOMPARE(server.query(QStringLiteral("SELECT COUNT(*) FROM SEPET")).value(0).value(0).toInt(),
