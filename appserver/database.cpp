@@ -314,6 +314,12 @@ std::size_t Writer::transactions() const
     return m_transactions;
 }
 
+std::size_t Writer::waiting() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_queue.size();
+}
+
 void Writer::run(const std::function<void(Connection &)> &work)
 {
     Job job{work, nullptr};

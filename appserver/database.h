@@ -158,9 +158,10 @@ public:
         }
     }
 
-    // Writes committed since start, and the transactions they took (for the benchmark's detail).
+    // Writes committed since start, the transactions they took, and the writes waiting for their turn.
     std::size_t writes() const;
     std::size_t transactions() const;
+    std::size_t waiting() const;
 
 private:
     struct Job;
