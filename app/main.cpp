@@ -1,11 +1,9 @@
-#include "app/core/application.h"
-#include "app/core/buildconfig.h"
-#include "app/core/windowstyle.h"
+#include "core/application.h"
+#include "core/buildconfig.h"
+#include "core/windowstyle.h"
 #include "app/login/formistekyeniu.h"
-#include "app/login/girisformu.h"
-#include "app/sekmeler.h"
+#include "app/shell/programshell.h"
 #include "app/unit1.h"
-#include "sales/caridegistir.h"
 
 #include <QScreen>
 
@@ -19,15 +17,10 @@ int main(int argc, char **argv)
     QtCevirileriniYukle(app);
     ApplyWindowStyle(app);
     dsserver::setSettings(serverHost(), serverPort(), serverSettings());
-    TForm1::setHooks({[](TForm1 &form) {
-                          GirisOrtami ortam = GirisOrtami::varsayilan();
-                          ortam.musteriSecimi = GiristeCariSec;
-                          Tgirisform giris(&form, form.connection(), form.session(), ortam);
-                          return giris.exec() == QDialog::Accepted;
-                      },
-                      AcilisYukleriniBaslat});
-    TForm1 form;
-    SekmeleriKur(form);
+    ProgramShell shell;
+    if (!shell.start())
+        return 0;
+    TForm1 &form = *shell.window();
     // Without a window manager "maximised" means nothing: start with the screen's size anyway.
     if (QScreen *screen = form.screen())
         form.setGeometry(screen->availableGeometry());

@@ -1,11 +1,9 @@
 #include "app/unit1.h"
 
-#include "app/core/buildconfig.h"
-#include "app/core/icons.h"
-#include "app/core/identity.h"
-#include "app/core/utils.h"
+#include "core/buildconfig.h"
+#include "core/icons.h"
+#include "core/utils.h"
 #include "app/pagecontrol.h"
-#include "platform/system/async.h"
 #include "platform/system/processend.h"
 #include "platform/system/screen.h"
 #include "platform/system/shellopen.h"
@@ -22,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -36,27 +33,32 @@ struct TabDef
     const char *name;
     const char *caption;
     Icons::Tab icon;
+    QWidget *TForm1::TabSheets::*sheet;
 };
 
 const TabDef kTabs[] = {
-    {"sstoklistesi", "Stok Listesi", Icons::Tab::StokListesi},
-    {"ssepet", "Sepet", Icons::Tab::Sepet},
-    {"sonceki", "Önceki Siparişler", Icons::Tab::OncekiSiparisler},
-    {"sccariekstre", "Cari Ekstre", Icons::Tab::CariEkstre},
-    {"syeniler", "Yeni Stoklar", Icons::Tab::YeniStoklar},
-    {"skampanyali", "Kampanyalı Stoklar", Icons::Tab::Kampanyali},
-    {"sTabSheetduyuru", "Duyurular", Icons::Tab::Duyurular},
-    {"sTabbakiyeler", "Bakiyeler", Icons::Tab::Bakiyeler},
+    {"sstoklistesi", "Stok Listesi", Icons::Tab::StokListesi, &TForm1::TabSheets::sstoklistesi},
+    {"ssepet", "Sepet", Icons::Tab::Sepet, &TForm1::TabSheets::ssepet},
+    {"sonceki", "Önceki Siparişler", Icons::Tab::OncekiSiparisler, &TForm1::TabSheets::sonceki},
+    {"sccariekstre", "Cari Ekstre", Icons::Tab::CariEkstre, &TForm1::TabSheets::sccariekstre},
+    {"syeniler", "Yeni Stoklar", Icons::Tab::YeniStoklar, &TForm1::TabSheets::syeniler},
+    {"skampanyali", "Kampanyalı Stoklar", Icons::Tab::Kampanyali, &TForm1::TabSheets::skampanyali},
+    {"sTabSheetduyuru", "Duyurular", Icons::Tab::Duyurular, &TForm1::TabSheets::sTabSheetduyuru},
+    {"sTabbakiyeler", "Bakiyeler", Icons::Tab::Bakiyeler, &TForm1::TabSheets::sTabbakiyeler},
 };
 
-const char *const kBusyAnimations[] = {"gifstokara", "gifyeniler", "gifkampanyali",
-                                       "gifduyuru",  "gifekstre",  "gifoncekiler"};
-
-TForm1::Hooks &hooksRef()
+const struct
 {
-    static TForm1::Hooks hooks;
-    return hooks;
-}
+    const char *name;
+    BusyIndicator *TForm1::BusyAnimations::*busy;
+} kBusyAnimations[] = {
+    {"gifstokara", &TForm1::BusyAnimations::gifstokara},
+    {"gifyeniler", &TForm1::BusyAnimations::gifyeniler},
+    {"gifkampanyali", &TForm1::BusyAnimations::gifkampanyali},
+    {"gifduyuru", &TForm1::BusyAnimations::gifduyuru},
+    {"gifekstre", &TForm1::BusyAnimations::gifekstre},
+    {"gifoncekiler", &TForm1::BusyAnimations::gifoncekiler},
+};
 
 QFont baseFont(int pixelSize, bool bold)
 {
@@ -89,21 +91,28 @@ void addSeparator(QMenu *menu, const char *name)
     menu->addSeparator()->setObjectName(QLatin1String(name));
 }
 
+QMenu *newMenu(const char *name, QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    menu->setObjectName(QLatin1String(name));
+    return menu;
+}
+
 } // namespace
 
-TForm1::Hooks TForm1::setHooks(Hooks hooks)
+TForm1::TForm1(std::unique_ptr<MainSession> session, QWidget *parent)
+    : QMainWindow(parent), m_session(std::move(session))
 {
-    return std::exchange(hooksRef(), std::move(hooks));
+    setObjectName(QStringLiteral("Form1"));
+    buildWindow();
+    FormCreate();
 }
 
 TForm1::TForm1(QWidget *parent) : TForm1(serverHost(), serverPort(), parent) {}
 
-TForm1::TForm1(const QString &host, int port, QWidget *parent) : QMainWindow(parent)
-{
-    setObjectName(QStringLiteral("Form1"));
-    buildWindow();
-    FormCreate(host, port);
-}
+TForm1::TForm1(const QString &host, int port, QWidget *parent)
+    : TForm1(MainSession::create(host, port), parent)
+{}
 
 TForm1::~TForm1() = default;
 
@@ -266,9 +275,10 @@ QFrame *TForm1::buildSearchBar()
     connect(musteritus, &QToolButton::clicked, this, &TForm1::customerChangeRequested);
     row->addWidget(musteritus);
 
-    for (const char *name : kBusyAnimations) {
+    for (const auto &def : kBusyAnimations) {
         auto *busy = new BusyIndicator(Panel2);
-        busy->setObjectName(QLatin1String(name));
+        m_busy.*def.busy = busy;
+        busy->setObjectName(QLatin1String(def.name));
         busy->setFixedSize(28, 27);
         busy->setVisible(false);
         row->addWidget(busy);
@@ -285,6 +295,7 @@ void TForm1::buildTabs()
     for (const TabDef &def : kTabs) {
         auto *sheet = new QWidget;
         sheet->setObjectName(QLatin1String(def.name));
+        m_sheets.*def.sheet = sheet;
         auto *layout = new QVBoxLayout(sheet);
         layout->setContentsMargins(0, 0, 0, 0);
         sPageControl1->addTab(sheet, Icons::tab(def.icon), QString::fromUtf8(def.caption));
@@ -306,9 +317,10 @@ QFrame *TForm1::buildBottomPanel()
     pictureMarquee->setVisible(false);
     pictureMarquee->setColor(QColor(226, 234, 241));
     pictureMarquee->setSpacing(5);
-    auto *image3 = new QLabel(Panel5);
-    image3->setObjectName(QStringLiteral("Image3"));
-    image3->setVisible(false);
+    RealTimeMarquee1 = pictureMarquee;
+    Image3 = new QLabel(Panel5);
+    Image3->setObjectName(QStringLiteral("Image3"));
+    Image3->setVisible(false);
     layout->addWidget(pictureMarquee, 1);
 
     auto *marquee = new TRealTimeMarquee(Panel5);
@@ -374,103 +386,60 @@ QFrame *TForm1::buildLegend()
 
 void TForm1::buildMenus()
 {
-    Genelmenu = new QMenu(this);
-    Genelmenu->setObjectName(QStringLiteral("Genelmenu"));
-    connect(addItem(Genelmenu, "M1", QStringLiteral("Mail Gönder")), &QAction::triggered, this,
-            &TForm1::mailRequested);
+    // The items are connected by the program shell; only the drop-down of "Menü" is the window's own.
+    Genelmenu = newMenu("Genelmenu", this);
+    m_items.M1 = addItem(Genelmenu, "M1", QStringLiteral("Mail Gönder"));
     addSeparator(Genelmenu, "N1");
-    connect(addItem(Genelmenu, "N4", QStringLiteral("Şifre Değiştirme İsteği")), &QAction::triggered, this,
-            &TForm1::passwordRequestRequested);
+    m_items.N4 = addItem(Genelmenu, "N4", QStringLiteral("Şifre Değiştirme İsteği"));
     addSeparator(Genelmenu, "N2");
-    connect(addItem(Genelmenu, "W1", QString()), &QAction::triggered, this, &TForm1::W1Click);
+    m_items.W1 = addItem(Genelmenu, "W1", QString());
     addSeparator(Genelmenu, "N3");
-    connect(addItem(Genelmenu, "G1", QStringLiteral("Çıkış")), &QAction::triggered, this, &TForm1::G1Click);
+    m_items.G1 = addItem(Genelmenu, "G1", QStringLiteral("Çıkış"));
     addSeparator(Genelmenu, "N5");
-    connect(addItem(Genelmenu, "R1", QStringLiteral("Raporlar")), &QAction::triggered, this,
-            &TForm1::reportsRequested);
+    m_items.R1 = addItem(Genelmenu, "R1", QStringLiteral("Raporlar"));
     Button3->setMenu(Genelmenu);
     connect(Button3, &QToolButton::clicked, Button3, &QToolButton::showMenu);
 
-    auto *popstok = new QMenu(this);
-    popstok->setObjectName(QStringLiteral("popstok"));
-    addItem(popstok, "S2", QStringLiteral("Sepete Ekle"));
+    popstok = newMenu("popstok", this);
+    m_items.S2 = addItem(popstok, "S2", QStringLiteral("Sepete Ekle"));
     addSeparator(popstok, "N6");
-    addItem(popstok, "SipariBakiyeleriniz2", QStringLiteral("Sipariş Bakiyeleriniz"));
+    m_items.SipariBakiyeleriniz2 =
+        addItem(popstok, "SipariBakiyeleriniz2", QStringLiteral("Sipariş Bakiyeleriniz"));
     addSeparator(popstok, "N7");
-    addItem(popstok, "S3", QStringLiteral("Siparişleri Göster"));
+    m_items.S3 = addItem(popstok, "S3", QStringLiteral("Siparişleri Göster"));
 
-    auto *popupMenu1 = new QMenu(this);
-    popupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    addItem(popupMenu1, "Deitir1", QStringLiteral("Satır Değiştir"));
-    addSeparator(popupMenu1, "N8");
-    addItem(popupMenu1, "SatrSil1", QStringLiteral("Satır Sil"));
-    addSeparator(popupMenu1, "N9");
-    addItem(popupMenu1, "HepsiniSil1", QStringLiteral("Hepsini Sil"));
+    PopupMenu1 = newMenu("PopupMenu1", this);
+    m_items.Deitir1 = addItem(PopupMenu1, "Deitir1", QStringLiteral("Satır Değiştir"));
+    addSeparator(PopupMenu1, "N8");
+    m_items.SatrSil1 = addItem(PopupMenu1, "SatrSil1", QStringLiteral("Satır Sil"));
+    addSeparator(PopupMenu1, "N9");
+    m_items.HepsiniSil1 = addItem(PopupMenu1, "HepsiniSil1", QStringLiteral("Hepsini Sil"));
 
-    auto *poponceki = new QMenu(this);
-    poponceki->setObjectName(QStringLiteral("poponceki"));
-    addItem(poponceki, "S1", QStringLiteral("Siparişi İncele"));
+    poponceki = newMenu("poponceki", this);
+    m_items.S1 = addItem(poponceki, "S1", QStringLiteral("Siparişi İncele"));
     addSeparator(poponceki, "N10");
-    addItem(poponceki, "SipariBakiyeleriniz1", QStringLiteral("Sipariş Bakiyeleriniz"));
+    m_items.SipariBakiyeleriniz1 =
+        addItem(poponceki, "SipariBakiyeleriniz1", QStringLiteral("Sipariş Bakiyeleriniz"));
     addSeparator(poponceki, "N11");
-    addItem(poponceki, "T1", QStringLiteral("Tüm Siparişler"));
+    m_items.T1 = addItem(poponceki, "T1", QStringLiteral("Tüm Siparişler"));
 
-    auto *popekstre = new QMenu(this);
-    popekstre->setObjectName(QStringLiteral("popekstre"));
-    addItem(popekstre, "H1", QStringLiteral("Hareket İncele"));
+    popekstre = newMenu("popekstre", this);
+    m_items.H1 = addItem(popekstre, "H1", QStringLiteral("Hareket İncele"));
 }
 
-void TForm1::FormCreate(const QString &host, int port)
+void TForm1::FormCreate()
 {
     _acilisadet = 0;
     _acilisgoruldu = false;
-
-    QCoreApplication::setApplicationName(QStringLiteral("Ravla Filter B2B"));
+    applyProgramSettings();
     setWindowTitle(QStringLiteral("Ravla Fiter B2B Programı"));
-
-    QFont font = messageFont();
-    font.setPointSize(15);
-    setMessageFont(font);
-
-    sbilgi = TSonucBilgisi();
-    sbilgi.setBilgiSayarAdi(BilgisayarAdiAl());
-    sbilgi.setBilgisayarKullanici(KullaniciAdiAl());
-    sbilgi.setIcip(IcIpAl());
-    sbilgi.setBILGISAYARID(BilgisayarIdAl());
-
-    bagc.setHostName(host);
-    bagc.setPort(port);
-
-    menuItem(QStringLiteral("W1"))->setText(QUrl(webBase()).host());
-
-    const Hooks &hooks = hooksRef();
-    if (hooks.login) {
-        if (!hooks.login(*this)) {
-            ProgramiSonlandir();
-            return;
-        }
-        if (sbilgi.Disip().trimmed().isEmpty()) {
-            ProgramiSonlandir();
-            return;
-        }
-    }
+    m_items.W1->setText(QUrl(webBase()).host());
     KullaniciTipiUygula();
-    if (hooks.startupLoads) {
-        hooks.startupLoads(*this);
-        return;
-    }
-    // Until the other start-up loads are plugged in, the header labels are the only one.
-    QPointer<TForm1> self(this);
-    Async([self] {
-        Synchronize([self] {
-            if (self)
-                self->AnaBilgiAl();
-        });
-    })->Await(this, [] {});
 }
 
 void TForm1::AnaBilgiAl()
 {
+    const TSonucBilgisi &sbilgi = m_session->sbilgi;
     kullanicilbl->setText(sbilgi.ADI());
     cariadilbl->setText(sbilgi.CariAdi());
     saticilbl->setText(sbilgi.SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi.SaticiTelefon() +
@@ -480,14 +449,14 @@ void TForm1::AnaBilgiAl()
 void TForm1::KullaniciTipiUygula()
 {
     // Columns of the tab grids follow the same rule in their own folders.
-    const int tip = sbilgi.MusteriTipi();
+    const int tip = m_session->sbilgi.MusteriTipi();
     const bool satisci = tip == 1 || tip == 2;
     musteritus->setVisible(satisci);
-    menuItem(QStringLiteral("R1"))->setVisible(satisci);
+    m_items.R1->setVisible(satisci);
     // "Başka Cari Seç" takes room in the search bar.
     placeLegend();
     if (tip == 4) {
-        const int index = sPageControl1->indexOf(tabSheet(QStringLiteral("skampanyali")));
+        const int index = sPageControl1->indexOf(m_sheets.skampanyali);
         sPageControl1->setTabVisible(index, false);
     }
 }
@@ -560,6 +529,10 @@ void TForm1::G1Click()
 
 void TForm1::SpeedButton1Click()
 {
+    // Nothing while a search runs: the stock list has the search box disabled then.
+    if (!araedit->isEnabled())
+        return;
+    emit clearRequested();
     araedit->clear();
     araedit->setFocus();
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "app/core/mainwindowhost.h"
-#include "platform/dbx/sqlconnection.h"
-#include "server/baglantiu.h"
+#include "core/mainwindowhost.h"
+#include "app/shell/mainsession.h"
 
 #include <QMainWindow>
-#include <functional>
+#include <memory>
 
 class BusyIndicator;
 class QAction;
@@ -17,27 +16,70 @@ class QMenu;
 class QToolButton;
 class QWidget;
 class TPageControl;
+class TRealTimeMarquee;
 
 // The main window: owns the connection `bagc`, the session record `sbilgi`, the tab control, the
 // search bar, the menus and the bottom panels. The tabs' own behaviour lives in their folders and
-// reaches the window through MainWindowHost.
+// reaches the window through MainWindowHost; the program shell (app/shell) builds the tabs into it and
+// connects its menus and requests.
 class TForm1 : public QMainWindow, public MainWindowHost
 {
     Q_OBJECT
 
 public:
-    // What later parts of the program plug into the window's creation. Set before constructing.
-    struct Hooks
+    // The items of the window's menus, for the shell to connect.
+    struct MenuItems
     {
-        // Shows the login window modally; true when it closed with OK. Empty: no login step.
-        std::function<bool(TForm1 &)> login;
-        // Starts the start-up loads in the background and returns at once. Empty: only the header
-        // labels (AnaBilgiAl) are loaded, through a background task as the other loads will be.
-        std::function<void(TForm1 &)> startupLoads;
+        // Genelmenu
+        QAction *M1 = nullptr;
+        QAction *N4 = nullptr;
+        QAction *W1 = nullptr;
+        QAction *G1 = nullptr;
+        QAction *R1 = nullptr;
+        // popstok
+        QAction *S2 = nullptr;
+        QAction *SipariBakiyeleriniz2 = nullptr;
+        QAction *S3 = nullptr;
+        // PopupMenu1
+        QAction *Deitir1 = nullptr;
+        QAction *SatrSil1 = nullptr;
+        QAction *HepsiniSil1 = nullptr;
+        // poponceki
+        QAction *S1 = nullptr;
+        QAction *SipariBakiyeleriniz1 = nullptr;
+        QAction *T1 = nullptr;
+        // popekstre
+        QAction *H1 = nullptr;
     };
-    static Hooks setHooks(Hooks hooks);
 
-    // Connection host and port: the built-in ones unless a test passes others.
+    // The tab sheets, by the spec's names.
+    struct TabSheets
+    {
+        QWidget *sstoklistesi = nullptr;
+        QWidget *ssepet = nullptr;
+        QWidget *sonceki = nullptr;
+        QWidget *sccariekstre = nullptr;
+        QWidget *syeniler = nullptr;
+        QWidget *skampanyali = nullptr;
+        QWidget *sTabSheetduyuru = nullptr;
+        QWidget *sTabbakiyeler = nullptr;
+    };
+
+    // The busy animations of the loading tabs.
+    struct BusyAnimations
+    {
+        BusyIndicator *gifstokara = nullptr;
+        BusyIndicator *gifyeniler = nullptr;
+        BusyIndicator *gifkampanyali = nullptr;
+        BusyIndicator *gifduyuru = nullptr;
+        BusyIndicator *gifekstre = nullptr;
+        BusyIndicator *gifoncekiler = nullptr;
+    };
+
+    // A logged-in session (the shell's way); the user type is applied at once.
+    explicit TForm1(std::unique_ptr<MainSession> session, QWidget *parent = nullptr);
+    // A fresh session record for this computer, not logged in; the built-in server unless a test
+    // passes another.
     explicit TForm1(QWidget *parent = nullptr);
     TForm1(const QString &host, int port, QWidget *parent = nullptr);
     ~TForm1() override;
@@ -48,8 +90,8 @@ public:
     void KullaniciTipiUygula();
 
     // MainWindowHost
-    TSQLConnection &connection() override { return bagc; }
-    TSonucBilgisi &session() override { return sbilgi; }
+    TSQLConnection &connection() override { return m_session->bagc; }
+    TSonucBilgisi &session() override { return m_session->sbilgi; }
     QWidget *window() override { return this; }
     void setTabCaption(QWidget *tabSheet, const QString &caption) override;
     QString tabCaption(QWidget *tabSheet) const override;
@@ -57,35 +99,23 @@ public:
     QWidget *activeTab() const override;
     QLineEdit *searchBox() override { return araedit; }
     void startSearch() override;
-    void sepeteEkle(const QVariantMap &stockRow, SepetKaynagi source) override
-    {
-        if (m_sepeteEkle)
-            m_sepeteEkle(stockRow, source);
-    }
-    // The basket tab takes the catalogue's rows through this.
-    void setSepeteEkle(std::function<void(const QVariantMap &, SepetKaynagi)> handler)
-    {
-        m_sepeteEkle = std::move(handler);
-    }
 
-    // A customer change: header labels, then the basket and the stock list through their tabs.
+    // A customer change: header labels here, the basket and the stock list through their tabs.
     void basliklariYenile() override { AnaBilgiAl(); }
-    void sepetiYenile() override
-    {
-        if (m_sepetiYenile)
-            m_sepetiYenile();
-    }
-    void stokListesiniBosalt() override
-    {
-        if (m_stokListesiniBosalt)
-            m_stokListesiniBosalt();
-    }
-    void setSepetiYenile(std::function<void()> handler) { m_sepetiYenile = std::move(handler); }
-    void setStokListesiniBosalt(std::function<void()> handler) { m_stokListesiniBosalt = std::move(handler); }
+    void sepetiYenile() override { emit basketReloadRequested(); }
+    void stokListesiniBosalt() override { emit stockListEmptyRequested(); }
 
     // Controls the tab classes attach to.
-    QWidget *tabSheet(const QString &name) const;
+    QWidget *tabSheet(const QString &name) const override;
     TPageControl *pageControl() const { return sPageControl1; }
+    const MenuItems &menuItems() const { return m_items; }
+    const TabSheets &sheets() const { return m_sheets; }
+    const BusyAnimations &busyAnimations() const { return m_busy; }
+    QMenu *stockMenu() const { return popstok; }
+    QMenu *basketMenu() const { return PopupMenu1; }
+    QMenu *previousOrdersMenu() const { return poponceki; }
+    QMenu *statementMenu() const { return popekstre; }
+    // By the spec's names, for tests that walk every menu.
     QMenu *menu(const QString &name) const;
     QAction *menuItem(const QString &name) const;
     BusyIndicator *busyAnimation(const QString &name) const;
@@ -93,6 +123,8 @@ public:
     QLabel *headerBanner() const { return RxGIFAnimator1; }
     QFrame *bottomPanel() const { return Panel5; }
     QWidget *marquee() const { return kayanyazi; }
+    TRealTimeMarquee *pictureMarquee() const { return RealTimeMarquee1; }
+    QLabel *bottomBannerImage() const { return Image3; }
     QToolButton *customerButton() const { return musteritus; }
 
     int acilisAdet() const { return _acilisadet; }
@@ -103,11 +135,13 @@ public:
 signals:
     // "Ara" or Enter in the search box; the stock list tab runs the search.
     void searchRequested(const QString &text);
-    // The general menu's items that later parts handle.
-    void mailRequested();
-    void passwordRequestRequested();
-    void reportsRequested();
+    // "Temizle" while no search runs; the stock list empties itself.
+    void clearRequested();
+    // "Başka Cari Seç".
     void customerChangeRequested();
+    // A customer change asks the basket to reload and the stock list to empty.
+    void basketReloadRequested();
+    void stockListEmptyRequested();
 
 public slots:
     void W1Click();
@@ -131,14 +165,13 @@ private:
     // so that the tabs' lists keep their rows.
     void setCompact(bool compact);
     void placeLegend();
-    void FormCreate(const QString &host, int port);
+    void FormCreate();
     bool FormCloseQuery();
 
-    TSQLConnection bagc;
-    TSonucBilgisi sbilgi;
-    std::function<void(const QVariantMap &, SepetKaynagi)> m_sepeteEkle;
-    std::function<void()> m_sepetiYenile;
-    std::function<void()> m_stokListesiniBosalt;
+    std::unique_ptr<MainSession> m_session;
+    MenuItems m_items;
+    TabSheets m_sheets;
+    BusyAnimations m_busy;
     int _acilisadet = 0;
     bool _acilisgoruldu = false;
 
@@ -151,6 +184,10 @@ private:
     QLabel *RxGIFAnimator1 = nullptr;
     QToolButton *Button3 = nullptr;
     QMenu *Genelmenu = nullptr;
+    QMenu *popstok = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QMenu *poponceki = nullptr;
+    QMenu *popekstre = nullptr;
     QFrame *Panel2 = nullptr;
     QToolButton *SpeedButton1 = nullptr;
     QToolButton *SpeedButton2 = nullptr;
@@ -159,6 +196,8 @@ private:
     TPageControl *sPageControl1 = nullptr;
     QFrame *Panel5 = nullptr;
     QWidget *kayanyazi = nullptr;
+    TRealTimeMarquee *RealTimeMarquee1 = nullptr;
+    QLabel *Image3 = nullptr;
     QFrame *Panel3 = nullptr;
     QList<QLabel *> m_headerTexts;
     int m_compact = -1;

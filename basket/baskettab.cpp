@@ -1,15 +1,16 @@
 #include "basket/baskettab.h"
 
-#include "app/core/callframe.h"
-#include "app/core/icons.h"
-#include "app/core/utils.h"
+#include "core/callframe.h"
+#include "core/icons.h"
+#include "core/utils.h"
 #include "basket/onaysipu.h"
-#include "basket/sepettoplam.h"
+#include "rules/sepettoplam.h"
 #include "basket/stokdetaypenceresi.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/grid/gridcolumn.h"
 #include "platform/grid/gridexport.h"
-#include "platform/grid/gridhelpers.h"
+#include "core/gridlayouts.h"
+#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/async.h"
 #include "platform/system/exception.h"
@@ -183,14 +184,6 @@ void BasketTab::buildControls()
     if (m_popup) {
         connect(cxGrid2, &GridView::contextMenuRequested, this,
                 [this](const QPoint &pos) { m_popup->popup(pos); });
-        for (QAction *action : m_popup->actions()) {
-            if (action->objectName() == QLatin1String("Deitir1"))
-                connect(action, &QAction::triggered, this, &BasketTab::Deitir1Click);
-            else if (action->objectName() == QLatin1String("SatrSil1"))
-                connect(action, &QAction::triggered, this, &BasketTab::SatrSil1Click);
-            else if (action->objectName() == QLatin1String("HepsiniSil1"))
-                connect(action, &QAction::triggered, this, &BasketTab::HepsiniSil1Click);
-        }
     }
 
     auto *panelsec = new QWidget(m_sheet);

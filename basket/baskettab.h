@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/mainwindowhost.h"
+#include "core/mainwindowhost.h"
 #include "basket/sepetdetay.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
@@ -36,8 +36,9 @@ public:
     using DetayPenceresi = std::function<std::optional<DetayCevabi>(QWidget *parent, TSQLConnection &bagc,
                                                                     const StokDetayDegerleri &)>;
 
-    // Builds the tab's controls into the sheet; popup is the basket menu PopupMenu1 with its items
-    // Deitir1, SatrSil1 and HepsiniSil1. The user type of the session decides the DURUM and KALAN columns.
+    // Builds the tab's controls into the sheet; popup is the basket menu PopupMenu1, whose items
+    // Deitir1, SatrSil1 and HepsiniSil1 the program shell connects to the slots below. The user type of
+    // the session decides the DURUM and KALAN columns.
     BasketTab(MainWindowHost &host, QWidget *sheet, QMenu *popup, QObject *parent = nullptr);
     ~BasketTab() override;
 

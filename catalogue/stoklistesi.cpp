@@ -1,13 +1,14 @@
 #include "catalogue/stoklistesi.h"
 
-#include "app/core/callframe.h"
-#include "app/core/mainwindowhost.h"
-#include "app/core/utils.h"
+#include "core/callframe.h"
+#include "core/mainwindowhost.h"
+#include "core/utils.h"
 #include "catalogue/aramafiltresi.h"
 #include "catalogue/fiyatbilgisi.h"
 #include "catalogue/katalogkolonlari.h"
 #include "catalogue/katalogsatiri.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/money.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/grid/gridview.h"
@@ -24,11 +25,6 @@
 namespace {
 
 const QString kEtiket = QStringLiteral("Stok Listesi");
-
-QAction *menuItem(QMenu *menu, const char *name)
-{
-    return menu ? menu->findChild<QAction *>(QLatin1String(name)) : nullptr;
-}
 
 } // namespace
 
@@ -79,15 +75,6 @@ StokListesi::StokListesi(MainWindowHost &host, QWidget *sstoklistesi, BusyIndica
         if (m_menu)
             m_menu->popup(pos);
     });
-    if (QAction *s2 = menuItem(popstok, "S2"))
-        connect(s2, &QAction::triggered, this, &StokListesi::cxGrid1DBTableView1DblClick);
-    for (QAction *action : popstok ? popstok->actions() : QList<QAction *>()) {
-        if (action->text() == QStringLiteral("Sipariş Bakiyeleriniz"))
-            connect(action, &QAction::triggered, this, &StokListesi::bakiyelerIstendi);
-    }
-    if (QAction *s3 = menuItem(popstok, "S3"))
-        connect(s3, &QAction::triggered, this, &StokListesi::S3Click);
-
     m_filter = new AramaFiltresi(this);
     m_host.searchBox()->installEventFilter(m_filter);
 }
@@ -207,7 +194,7 @@ void StokListesi::cxGrid1DBTableView1DblClick()
 {
     const QVariantMap row = OdakliKatalogSatiri(m_grid);
     if (!row.isEmpty())
-        m_host.sepeteEkle(row, SepetKaynagi::StokListesi);
+        emit sepeteEkleIstendi(row, SepetKaynagi::StokListesi);
 }
 
 void StokListesi::S3Click()

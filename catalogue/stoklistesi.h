@@ -1,16 +1,17 @@
 #pragma once
 
-#include "platform/grid/gridhelpers.h"
+#include "core/mainwindowhost.h"
+#include "core/gridlayouts.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QVariantMap>
 
 #include <memory>
 
 class AramaFiltresi;
 class BusyIndicator;
 class GridView;
-class MainWindowHost;
 class QAction;
 class QMenu;
 class QWidget;
@@ -21,7 +22,8 @@ class TSonucBilgisi;
 
 // The stock list tab `sstoklistesi`: the search over the search box of the main window, the grid
 // `cxGrid1DBTableView1` over `stok`, the combined price cell, the wide/narrow layout and the
-// context menu `popstok`. The search bar's "Ara"/Enter reaches it through araeditEnter().
+// context menu `popstok` (whose items the program shell connects). The search bar's "Ara"/Enter
+// reaches it through araeditEnter().
 class StokListesi : public QObject
 {
     Q_OBJECT
@@ -45,20 +47,23 @@ public:
     // "Temizle".
     void SpeedButton1Click();
     void StokEnIyile();
+    // A double click or "Sepete Ekle": the focused row goes to the basket.
+    void cxGrid1DBTableView1DblClick();
+    // "Siparişleri Göster".
+    void S3Click();
 
 signals:
     // After each search's continuation; ok false when it failed.
     void aramaBitti(bool ok);
-    // "Sipariş Bakiyeleriniz" and "Siparişleri Göster" of the context menu.
-    void bakiyelerIstendi();
+    // The focused row's values by column name (STOK_STOKNO, BARKOD, ADI, MARKA, FINISHKOD, MODEL,
+    // KDV, FIYAT, NETFIYAT, KDVDAHIL, INDIRIMYAZI, K, IND1..IND4) for the basket.
+    void sepeteEkleIstendi(const QVariantMap &stockRow, SepetKaynagi source);
     void siparisleriGosterIstendi(int stokno);
 
 private:
     void Ara();
     static bool StokListesiGetir(TSQLConnection &baglanti, TClientDataSet &stok, const QString &kod,
                                  const TSonucBilgisi &bilgi);
-    void cxGrid1DBTableView1DblClick();
-    void S3Click();
 
     MainWindowHost &m_host;
     QPointer<QWidget> m_sheet;

@@ -1,13 +1,14 @@
 #include "catalogue/urunlistesi.h"
 
-#include "app/core/callframe.h"
-#include "app/core/utils.h"
+#include "core/callframe.h"
+#include "core/utils.h"
 #include "catalogue/katalogkolonlari.h"
 #include "catalogue/katalogsatiri.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbx/datasetloader.h"
-#include "platform/grid/gridhelpers.h"
+#include "core/gridlayouts.h"
+#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/async.h"
 #include "platform/widgets/busyindicator.h"
@@ -149,5 +150,5 @@ void UrunListesi::DblClick()
 {
     const QVariantMap row = OdakliKatalogSatiri(m_grid);
     if (!row.isEmpty())
-        m_host.sepeteEkle(row, m_tur == Tur::Yeniler ? SepetKaynagi::Yeniler : SepetKaynagi::Kampanyali);
+        emit sepeteEkleIstendi(row, m_tur == Tur::Yeniler ? SepetKaynagi::Yeniler : SepetKaynagi::Kampanyali);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "app/core/mainwindowhost.h"
+#include "core/mainwindowhost.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -43,6 +44,8 @@ public:
 signals:
     // After each load's continuation; ok false when it failed.
     void yuklemeBitti(bool ok);
+    // A double click: the focused row for the basket.
+    void sepeteEkleIstendi(const QVariantMap &stockRow, SepetKaynagi source);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,14 +1,14 @@
 #include "history/cariekstre.h"
 
-#include "app/core/callframe.h"
-#include "app/core/mainwindowhost.h"
-#include "app/core/utils.h"
+#include "core/callframe.h"
+#include "core/mainwindowhost.h"
+#include "core/utils.h"
 #include "history/ayrinti_faturau.h"
 #include "history/ayrinti_tahsilatu.h"
-#include "history/hesaplar.h"
+#include "rules/hesaplar.h"
 #include "history/siparisgrid.h"
 #include "platform/dbx/datasetloader.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/widgets/busyindicator.h"
 
@@ -79,16 +79,10 @@ CariEkstreSekmesi::CariEkstreSekmesi(MainWindowHost &host, QWidget *sheet, BusyI
         new QVBoxLayout(sheet);
     sheet->layout()->addWidget(m_grid);
 
-    if (!m_menu)
-        m_menu = new QMenu(m_grid);
-    QAction *h1 = m_menu->findChild<QAction *>(QStringLiteral("H1"));
-    if (!h1) {
-        h1 = m_menu->addAction(QStringLiteral("Hareket İncele"));
-        h1->setObjectName(QStringLiteral("H1"));
-    }
-    connect(h1, &QAction::triggered, this, &CariEkstreSekmesi::H1Click);
-    connect(m_grid, &GridView::contextMenuRequested, this,
-            [this](const QPoint &pos, int) { m_menu->popup(pos); });
+    connect(m_grid, &GridView::contextMenuRequested, this, [this](const QPoint &pos, int) {
+        if (m_menu)
+            m_menu->popup(pos);
+    });
     connect(m_grid, &GridView::recordDoubleClicked, this,
             [this](int, GridColumn *) { cxGridDBTableView4DblClick(); });
     sheet->installEventFilter(this);

@@ -5,13 +5,13 @@
 #include "platform/dataset/datasource.h"
 #include "platform/grid/gridview.h"
 
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <memory>
 
 class BusyIndicator;
 class MainWindowHost;
-class QMenu;
 
 // The tab "Cari Ekstre" (sccariekstre): the account statement with the client's own running
 // balance, loaded in the background on every show, and the invoice and collection windows.
@@ -20,7 +20,7 @@ class CariEkstreSekmesi : public QObject
     Q_OBJECT
 
 public:
-    // popekstre: the grid's menu with H1; built here when null.
+    // popekstre: the grid's menu; the program shell connects its item H1 to H1Click. Null: no menu.
     CariEkstreSekmesi(MainWindowHost &host, QWidget *sheet, BusyIndicator *gifekstre,
                       QMenu *popekstre = nullptr);
     ~CariEkstreSekmesi() override;
@@ -51,6 +51,6 @@ private:
     TClientDataSet m_ekstre;
     TDataSource DataSource_EKSTRE{&m_ekstre};
     QPointer<GridView> m_grid;
-    QMenu *m_menu = nullptr;
+    QPointer<QMenu> m_menu;
     std::unique_ptr<SekmeYukleyici> m_yukleyici;
 };

@@ -1,7 +1,7 @@
 #include "history/fiyatdegistiru.h"
 
 #include "history/amountedit.h"
-#include "history/hesaplar.h"
+#include "rules/hesaplar.h"
 #include "platform/system/formatfloat.h"
 
 #include <QDialogButtonBox>

@@ -1,14 +1,14 @@
 #include "history/oncekisiparisler.h"
 
-#include "app/core/callframe.h"
-#include "app/core/mainwindowhost.h"
-#include "app/core/utils.h"
+#include "core/callframe.h"
+#include "core/mainwindowhost.h"
+#include "core/utils.h"
 #include "history/ayrinti_siparisu.h"
 #include "history/bakiyesiparisleru.h"
 #include "history/siparisgrid.h"
 #include "history/tumsiparisleru.h"
 #include "platform/dbx/datasetloader.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/widgets/busyindicator.h"
 
@@ -49,15 +49,6 @@ const struct
     {"ALANNOTU", "Alanın Notu", 0},
 };
 
-QAction *menuItem(QMenu *menu, const char *name, const QString &caption)
-{
-    if (QAction *a = menu->findChild<QAction *>(QLatin1String(name)))
-        return a;
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(QLatin1String(name));
-    return a;
-}
-
 } // namespace
 
 OncekiSiparislerSekmesi::OncekiSiparislerSekmesi(MainWindowHost &host, QWidget *sheet,
@@ -86,16 +77,10 @@ OncekiSiparislerSekmesi::OncekiSiparislerSekmesi(MainWindowHost &host, QWidget *
         new QVBoxLayout(sheet);
     sheet->layout()->addWidget(m_grid);
 
-    if (!m_menu)
-        m_menu = new QMenu(m_grid);
-    QAction *s1 = menuItem(m_menu, "S1", QStringLiteral("Siparişi İncele"));
-    QAction *bakiyeler = menuItem(m_menu, "SipariBakiyeleriniz1", QStringLiteral("Sipariş Bakiyeleriniz"));
-    QAction *t1 = menuItem(m_menu, "T1", QStringLiteral("Tüm Siparişler"));
-    connect(s1, &QAction::triggered, this, &OncekiSiparislerSekmesi::S1Click);
-    connect(bakiyeler, &QAction::triggered, this, &OncekiSiparislerSekmesi::SipariBakiyeleriniz1Click);
-    connect(t1, &QAction::triggered, this, &OncekiSiparislerSekmesi::T1Click);
-    connect(m_grid, &GridView::contextMenuRequested, this,
-            [this](const QPoint &pos, int) { m_menu->popup(pos); });
+    connect(m_grid, &GridView::contextMenuRequested, this, [this](const QPoint &pos, int) {
+        if (m_menu)
+            m_menu->popup(pos);
+    });
     connect(m_grid, &GridView::recordDoubleClicked, this,
             [this](int, GridColumn *) { cxGridDBTableView2DblClick(); });
     sheet->installEventFilter(this);

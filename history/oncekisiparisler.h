@@ -5,6 +5,7 @@
 #include "platform/dataset/datasource.h"
 #include "platform/grid/gridview.h"
 
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -12,7 +13,6 @@
 class BusyIndicator;
 class MainWindowHost;
 class QAction;
-class QMenu;
 class TSiparisDipAyrinti;
 
 // The tab "Önceki Siparişler" (sonceki): the account's orders, loaded in the background on every
@@ -22,7 +22,8 @@ class OncekiSiparislerSekmesi : public QObject
     Q_OBJECT
 
 public:
-    // poponceki: the grid's menu with S1, SipariBakiyeleriniz1 and T1; built here when null.
+    // poponceki: the grid's menu; the program shell connects its items S1, SipariBakiyeleriniz1 and
+    // T1 to the slots below. Null: no menu.
     OncekiSiparislerSekmesi(MainWindowHost &host, QWidget *sheet, BusyIndicator *gifoncekiler,
                             QMenu *poponceki = nullptr);
     ~OncekiSiparislerSekmesi() override;
@@ -56,6 +57,6 @@ private:
     TClientDataSet m_onceki;
     TDataSource DataSource_ONCEKI{&m_onceki};
     QPointer<GridView> m_grid;
-    QMenu *m_menu = nullptr;
+    QPointer<QMenu> m_menu;
     std::unique_ptr<SekmeYukleyici> m_yukleyici;
 };

@@ -1,6 +1,6 @@
 #include "history/sekmeyukleyici.h"
 
-#include "app/core/utils.h"
+#include "core/utils.h"
 #include "platform/dataset/datasource.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/async.h"

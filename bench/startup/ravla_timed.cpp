@@ -14,11 +14,11 @@
 // process's peak resident memory (@value rows, hwm-kb, rss-kb, search-ms; hwm-before-search-kb).
 //
 //   ravla_timed HOST PORT [--search TEXT]
-#include "app/core/application.h"
-#include "app/core/windowstyle.h"
+#include "core/application.h"
+#include "core/windowstyle.h"
 #include "app/login/formistekyeniu.h"
 #include "app/login/girisformu.h"
-#include "app/sekmeler.h"
+#include "app/shell/programshell.h"
 #include "app/unit1.h"
 #include "catalogue/stoklistesi.h"
 #include "platform/dataset/clientdataset.h"
@@ -250,24 +250,28 @@ int main(int argc, char **argv)
     QTimer::singleShot(60000, [] { fail(QStringLiteral("no usable main window after 60 s")); });
 
     const QString base = QStringLiteral("http://%1:%2/").arg(host).arg(port);
-    TForm1::setHooks({[host, port, base](TForm1 &f) {
-                          mark("login-opening");
-                          GirisOrtami ortam = GirisOrtami::varsayilan();
-                          ortam.serverHost = host;
-                          ortam.serverPort = port;
-                          ortam.makerBase = base;
-                          ortam.webBase = base;
-                          ortam.musteriSecimi = GiristeCariSec;
-                          Tgirisform giris(&f, f.connection(), f.session(), ortam);
-                          return giris.exec() == QDialog::Accepted;
-                      },
-                      [&form](TForm1 &f) {
-                          form = &f;
-                          AcilisYukleriniBaslat(f);
-                      }});
-    TForm1 mainWindow(host, port);
+    ShellSettings settings;
+    settings.host = host;
+    settings.port = port;
+    settings.login = [host, port, base](TSQLConnection &bagc, TSonucBilgisi &sbilgi) {
+        mark("login-opening");
+        GirisOrtami ortam = GirisOrtami::varsayilan();
+        ortam.serverHost = host;
+        ortam.serverPort = port;
+        ortam.makerBase = base;
+        ortam.webBase = base;
+        ortam.musteriSecimi = GiristeCariSec;
+        return ShellSettings::loginWindow(ortam)(bagc, sbilgi);
+    };
+    settings.startupLoads = [&form](TForm1 &f) {
+        form = &f;
+        AcilisYukleriniBaslat(f);
+    };
+    ProgramShell shell(settings);
+    if (!shell.start())
+        return 0;
+    TForm1 &mainWindow = *shell.window();
     form = &mainWindow;
-    SekmeleriKur(mainWindow);
     if (QScreen *screen = mainWindow.screen())
         mainWindow.setGeometry(screen->availableGeometry());
     mainWindow.showMaximized();

@@ -1,13 +1,13 @@
 // Every window of the program read as a screen reader reads it: each edit, grid and button that a
 // user can reach has a name, labelled edits are named by their label, grids by their tab, icon-only
 // buttons by their hint.
-#include "app/core/mesajdialog.h"
-#include "app/core/utils.h"
+#include "core/mesajdialog.h"
+#include "core/utils.h"
 #include "app/login/dosyaindiru.h"
 #include "app/login/formistekyeniu.h"
 #include "app/login/girisformu.h"
 #include "app/login/kullanicikayitu.h"
-#include "app/sekmeler.h"
+#include "app/shell/programshell.h"
 #include "app/unit1.h"
 #include "basket/onaysipu.h"
 #include "catalogue/stokayarintiu.h"
@@ -157,6 +157,7 @@ private:
     void allow(QWidget *window) { m_allowed = window; }
     void closeUnexpectedModal();
     std::unique_ptr<QWidget> mainWindow(const QString &computerId);
+    std::unique_ptr<ProgramShell> m_shell;
 
     std::unique_ptr<TempFolders> m_home;
     std::unique_ptr<AppServerFixture> m_server;
@@ -209,6 +210,7 @@ void AccessibilityTest::initTestCase()
 
 void AccessibilityTest::cleanupTestCase()
 {
+    m_shell.reset();
     m_server.reset();
     m_home.reset();
 }
@@ -216,27 +218,32 @@ void AccessibilityTest::cleanupTestCase()
 std::unique_ptr<QWidget> AccessibilityTest::mainWindow(const QString &computerId)
 {
     const int carino = computerId == QLatin1String("DEMO-MUDUR") ? 101 : 0;
-    TForm1::setHooks({[computerId, carino](TForm1 &form) {
-                          TSQLConnection &bagc = form.connection();
-                          bagc.Open();
-                          {
-                              TServerMethods1Client proxy(bagc);
-                              form.session() = *proxy.BuyukGetir(computerId);
-                          }
-                          bagc.Close();
-                          if (carino)
-                              form.session().setCARINO(carino);
-                          form.session().setDisip(QStringLiteral("127.0.0.1"));
-                          return true;
-                      },
-                      {}});
-    auto form = std::make_unique<TForm1>(m_server->host(), m_server->port());
-    SekmeleriKur(*form);
+    ShellSettings settings;
+    settings.host = m_server->host();
+    settings.port = m_server->port();
+    settings.login = [computerId, carino](TSQLConnection &bagc, TSonucBilgisi &sbilgi) {
+        bagc.Open();
+        {
+            TServerMethods1Client proxy(bagc);
+            sbilgi = *proxy.BuyukGetir(computerId);
+        }
+        bagc.Close();
+        if (carino)
+            sbilgi.setCARINO(carino);
+        sbilgi.setDisip(QStringLiteral("127.0.0.1"));
+        return true;
+    };
+    m_shell = std::make_unique<ProgramShell>(settings);
+    if (!m_shell->start())
+        return nullptr;
+    // The caller owns the window; the shell lets it go.
+    TForm1 *window = m_shell->window();
+    std::unique_ptr<QWidget> form(window);
     form->resize(1366, 768);
     form->show();
     // A search, so the stock list shows rows as it does in use.
-    QTest::keyClicks(form->searchBox(), QStringLiteral("FILTRE"));
-    QTest::keyClick(form->searchBox(), Qt::Key_Return);
+    QTest::keyClicks(window->searchBox(), QStringLiteral("FILTRE"));
+    QTest::keyClick(window->searchBox(), Qt::Key_Return);
     return form;
 }
 

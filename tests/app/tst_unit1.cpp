@@ -1,8 +1,9 @@
-#include "app/core/application.h"
-#include "app/core/buildconfig.h"
-#include "app/core/identity.h"
-#include "app/core/windowstyle.h"
+#include "core/application.h"
+#include "core/buildconfig.h"
+#include "core/identity.h"
+#include "core/windowstyle.h"
 #include "app/pagecontrol.h"
+#include "app/shell/programshell.h"
 #include "app/unit1.h"
 #include "platform/system/exception.h"
 #include "platform/system/processend.h"
@@ -13,6 +14,7 @@
 #include "tests/support/dialoghelper.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +23,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 // Throws from its event handler, as a handler whose server call failed would.
@@ -43,6 +46,28 @@ class TForm1Test : public QObject
 private:
     int m_ends = 0;
     QList<QUrl> m_opened;
+
+    std::unique_ptr<ProgramShell> m_shell;
+
+    // The window as the program shell composes it (its menus connected), logged in without a server.
+    TForm1 *makeComposedForm()
+    {
+        ShellSettings settings;
+        settings.host = QStringLiteral("sunucu.example");
+        settings.port = 19090;
+        settings.login = [](TSQLConnection &, TSonucBilgisi &sbilgi) {
+            sbilgi.setDisip(QStringLiteral("1.2.3.4"));
+            return true;
+        };
+        settings.startupLoads = [](TForm1 &) {};
+        m_shell = std::make_unique<ProgramShell>(settings);
+        if (!m_shell->start())
+            return nullptr;
+        TForm1 *form = m_shell->window();
+        form->resize(1280, 1000);
+        form->show();
+        return form;
+    }
 
     std::unique_ptr<TForm1> makeForm()
     {
@@ -93,8 +118,9 @@ private slots:
     {
         m_ends = 0;
         m_opened.clear();
-        TForm1::setHooks({});
     }
+
+    void cleanup() { m_shell.reset(); }
 
     void formCreate()
     {
@@ -312,16 +338,22 @@ private slots:
     void startupLoadsFillHeader()
     {
         // Without other start-up loads plugged in, the header labels come in the background.
-        TForm1::setHooks({[](TForm1 &form) -> bool {
-                              form.session().setDisip(QStringLiteral("1.2.3.4"));
-                              form.session().setADI(QStringLiteral("AHMET"));
-                              form.session().setCariAdi(QStringLiteral("YILMAZ OTO"));
-                              return true;
-                          },
-                          {}});
-        auto form = makeForm();
-        QTRY_COMPARE(child<QLabel>(form.get(), "kullanicilbl")->text(), QStringLiteral("AHMET"));
-        QCOMPARE(child<QLabel>(form.get(), "cariadilbl")->text(), QStringLiteral("YILMAZ OTO"));
+        ShellSettings settings;
+        settings.host = QStringLiteral("sunucu.example");
+        settings.port = 19090;
+        settings.login = [](TSQLConnection &, TSonucBilgisi &sbilgi) {
+            sbilgi.setDisip(QStringLiteral("1.2.3.4"));
+            sbilgi.setADI(QStringLiteral("AHMET"));
+            sbilgi.setCariAdi(QStringLiteral("YILMAZ OTO"));
+            return true;
+        };
+        ProgramShell shell(settings);
+        QVERIFY(shell.start());
+        TForm1 *form = shell.window();
+        form->show();
+        QVERIFY(child<QLabel>(form, "kullanicilbl")->text().isEmpty());
+        QTRY_COMPARE(child<QLabel>(form, "kullanicilbl")->text(), QStringLiteral("AHMET"));
+        QCOMPARE(child<QLabel>(form, "cariadilbl")->text(), QStringLiteral("YILMAZ OTO"));
     }
 
     void exitQuestion_data()
@@ -348,7 +380,8 @@ private slots:
         QFETCH(QString, how);
         QFETCH(QString, answer);
         QFETCH(int, ends);
-        auto form = makeForm();
+        TForm1 *form = makeComposedForm();
+        QVERIFY(form);
         form->session().setADI(QStringLiteral("kalır"));
         DialogHelper dialogs;
         if (answer == QLatin1String("esc"))
@@ -376,8 +409,9 @@ private slots:
 
     void webSiteItem()
     {
-        auto form = makeForm();
-        auto *araedit = child<QLineEdit>(form.get(), "araedit");
+        TForm1 *form = makeComposedForm();
+        QVERIFY(form);
+        auto *araedit = child<QLineEdit>(form, "araedit");
         araedit->setText(QStringLiteral("OC 90"));
         form->tabSheet(QStringLiteral("ssepet"))->setFocus();
         form->menuItem(QStringLiteral("W1"))->trigger();
@@ -418,13 +452,21 @@ private slots:
         QFETCH(int, ends);
         int loads = 0;
         bool shownDuringLogin = true;
-        TForm1::setHooks({[&](TForm1 &form) -> bool {
-                              shownDuringLogin = form.isVisible();
-                              form.session().setDisip(disip);
-                              return ok;
-                          },
-                          [&](TForm1 &) { ++loads; }});
-        TForm1 form(QStringLiteral("127.0.0.1"), 1);
+        ShellSettings settings;
+        settings.host = QStringLiteral("127.0.0.1");
+        settings.port = 1;
+        settings.login = [&](TSQLConnection &, TSonucBilgisi &sbilgi) {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            shownDuringLogin = std::any_of(windows.begin(), windows.end(), [](QWidget *w) {
+                return qobject_cast<TForm1 *>(w) && w->isVisible();
+            });
+            sbilgi.setDisip(disip);
+            return ok;
+        };
+        settings.startupLoads = [&](TForm1 &) { ++loads; };
+        ProgramShell shell(settings);
+        QCOMPARE(shell.start(), ends == 0);
+        QCOMPARE(shell.window() != nullptr, ends == 0);
         QVERIFY(!shownDuringLogin);
         QCOMPARE(m_ends, ends);
         QCOMPARE(loads, ends ? 0 : 1);
@@ -448,13 +490,12 @@ private slots:
         QFETCH(bool, customerButton);
         QFETCH(bool, reports);
         QFETCH(bool, campaignTab);
-        TForm1::setHooks({[tip](TForm1 &form) -> bool {
-                              form.session().setDisip(QStringLiteral("1.2.3.4"));
-                              form.session().setMusteriTipi(tip);
-                              return true;
-                          },
-                          {}});
-        auto form = makeForm();
+        std::unique_ptr<MainSession> session = MainSession::create(QStringLiteral("sunucu.example"), 19090);
+        session->sbilgi.setDisip(QStringLiteral("1.2.3.4"));
+        session->sbilgi.setMusteriTipi(tip);
+        auto form = std::make_unique<TForm1>(std::move(session));
+        form->resize(1280, 1000);
+        form->show();
         QCOMPARE(form->customerButton()->isVisible(), customerButton);
         QCOMPARE(form->menuItem(QStringLiteral("R1"))->isVisible(), reports);
         TPageControl *pages = form->pageControl();

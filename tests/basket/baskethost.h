@@ -1,9 +1,11 @@
 #pragma once
 
-#include "app/core/mainwindowhost.h"
+#include "core/mainwindowhost.h"
+#include "basket/baskettab.h"
 #include "platform/dbx/sqlconnection.h"
 #include "server/baglantiu.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
@@ -45,6 +47,15 @@ public:
         popup->addAction(QStringLiteral("Hepsini Sil"))->setObjectName(QStringLiteral("HepsiniSil1"));
     }
 
+    // The basket menu's items as the program shell connects them.
+    void connectPopup(BasketTab *tab)
+    {
+        const QList<QAction *> items = popup->actions();
+        QObject::connect(items.at(0), &QAction::triggered, tab, &BasketTab::Deitir1Click);
+        QObject::connect(items.at(2), &QAction::triggered, tab, &BasketTab::SatrSil1Click);
+        QObject::connect(items.at(4), &QAction::triggered, tab, &BasketTab::HepsiniSil1Click);
+    }
+
     TSQLConnection &connection() override { return bagc; }
     TSonucBilgisi &session() override { return sbilgi; }
     QWidget *window() override { return &m_window; }
@@ -57,6 +68,10 @@ public:
     QWidget *activeTab() const override { return tabs->currentWidget(); }
     QLineEdit *searchBox() override { return araedit; }
     void startSearch() override {}
+    // No customer change in these tests.
+    void basliklariYenile() override {}
+    void sepetiYenile() override {}
+    void stokListesiniBosalt() override {}
 
     TSQLConnection bagc;
     TSonucBilgisi sbilgi;

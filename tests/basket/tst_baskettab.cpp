@@ -1,11 +1,11 @@
-#include "app/core/mesajdialog.h"
-#include "app/core/utils.h"
+#include "core/mesajdialog.h"
+#include "core/utils.h"
 #include "basket/baskettab.h"
 #include "basket/onaysipu.h"
 #include "catalogue/stokayarintiu.h"
 #include "catalogue/tutaredit.h"
 #include "platform/grid/gridcolumn.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"
@@ -78,6 +78,7 @@ private:
             m_host->tabs->insertTab(index, m_host->sheet, QStringLiteral("Sepet"));
         }
         m_tab = std::make_unique<BasketTab>(*m_host, m_host->sheet, m_host->popup);
+        m_host->connectPopup(m_tab.get());
     }
 
     void showBasket()

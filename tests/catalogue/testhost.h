@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/mainwindowhost.h"
+#include "core/mainwindowhost.h"
 #include "platform/dbx/sqlconnection.h"
 #include "server/baglantiu.h"
 
@@ -52,9 +52,18 @@ public:
     QWidget *activeTab() const override { return tabs->currentWidget(); }
     QLineEdit *searchBox() override { return araedit; }
     void startSearch() override {}
-    void sepeteEkle(const QVariantMap &stockRow, SepetKaynagi source) override
+    // No customer change in these tests.
+    void basliklariYenile() override {}
+    void sepetiYenile() override {}
+    void stokListesiniBosalt() override {}
+    // What the program shell does with a tab's rows for the basket: here they are recorded.
+    template<class Tab>
+    void takeOffers(Tab *tab)
     {
-        offered << qMakePair(stockRow, source);
+        QObject::connect(tab, &Tab::sepeteEkleIstendi, tab,
+                         [this](const QVariantMap &stockRow, SepetKaynagi source) {
+                             offered << qMakePair(stockRow, source);
+                         });
     }
 
     QLineEdit *araedit = nullptr;

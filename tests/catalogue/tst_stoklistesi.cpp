@@ -1,4 +1,4 @@
-#include "app/core/utils.h"
+#include "core/utils.h"
 #include "catalogue/aramafiltresi.h"
 #include "catalogue/fiyatbilgisi.h"
 #include "catalogue/katalogkolonlari.h"
@@ -79,12 +79,17 @@ private slots:
         m_host = std::make_unique<TestHost>();
         m_busy = new BusyIndicator(m_host->window());
         m_menu = new QMenu(m_host->window());
-        for (const char *name : {"S2", "B1", "S3"}) {
+        for (const char *name : {"S2", "S3"}) {
             auto *action = m_menu->addAction(QLatin1String(name));
             action->setObjectName(QLatin1String(name));
         }
-        m_menu->findChild<QAction *>("B1")->setText(QStringLiteral("Sipariş Bakiyeleriniz"));
         m_tab = std::make_unique<StokListesi>(*m_host, m_host->sheet("sstoklistesi"), m_busy, m_menu);
+        // The items as the program shell connects them.
+        QObject::connect(m_menu->findChild<QAction *>("S2"), &QAction::triggered, m_tab.get(),
+                         &StokListesi::cxGrid1DBTableView1DblClick);
+        QObject::connect(m_menu->findChild<QAction *>("S3"), &QAction::triggered, m_tab.get(),
+                         &StokListesi::S3Click);
+        m_host->takeOffers(m_tab.get());
         QObject::connect(m_host->araedit, &QLineEdit::returnPressed, m_tab.get(), &StokListesi::araeditEnter);
         m_host->window()->show();
     }

@@ -1,4 +1,4 @@
-#include "app/core/utils.h"
+#include "core/utils.h"
 #include "catalogue/urunlistesi.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/gridcolumn.h"
@@ -223,6 +223,7 @@ private slots:
         m_host->sbilgi.setMusteriTipi(3);
         for (UrunListesi::Tur tur : {UrunListesi::Tur::Yeniler, UrunListesi::Tur::Kampanyali}) {
             UrunListesi tab(tur, *m_host, m_host->sheet("syeniler"), nullptr);
+            m_host->takeOffers(&tab);
             QSignalSpy done(&tab, &UrunListesi::yuklemeBitti);
             tab.Goster();
             QVERIFY(done.wait(20000));

@@ -3,11 +3,11 @@
 // What the end-to-end programs share: the program's own start (login window, start-up loads) against
 // the in-process server, and the mouse and keyboard moves a user makes on grids, tabs and menus.
 
-#include "app/core/identity.h"
-#include "app/core/mesajdialog.h"
+#include "core/identity.h"
+#include "core/mesajdialog.h"
 #include "app/login/girisformu.h"
 #include "app/pagecontrol.h"
-#include "app/sekmeler.h"
+#include "app/shell/programshell.h"
 #include "app/unit1.h"
 #include "platform/grid/gridcolumn.h"
 #include "platform/grid/gridrowsmodel.h"
@@ -65,24 +65,21 @@ inline QString machineId(const QString &diskSerial)
     return BilgisayarIdAl();
 }
 
-// The hooks main() installs, with the addresses pointed at the in-process server.
-inline void installProgramHooks(const AppServerFixture &server)
+// The program as main() composes it, with the addresses pointed at the in-process server.
+inline ShellSettings programSettings(const AppServerFixture &server)
 {
-    const QString host = server.host();
-    const int port = server.port();
-    const QString web = server.webBase();
-    TForm1::setHooks({[host, port, web](TForm1 &form) {
-                          GirisOrtami ortam = GirisOrtami::varsayilan();
-                          ortam.serverHost = host;
-                          ortam.serverPort = port;
-                          ortam.makerBase = web;
-                          ortam.webBase = ortam.makerBase;
-                          ortam.ipTries = 2;
-                          ortam.musteriSecimi = GiristeCariSec;
-                          Tgirisform giris(&form, form.connection(), form.session(), ortam);
-                          return giris.exec() == QDialog::Accepted;
-                      },
-                      AcilisYukleriniBaslat});
+    ShellSettings settings = ShellSettings::program();
+    settings.host = server.host();
+    settings.port = server.port();
+    GirisOrtami ortam = GirisOrtami::varsayilan();
+    ortam.serverHost = settings.host;
+    ortam.serverPort = settings.port;
+    ortam.makerBase = server.webBase();
+    ortam.webBase = ortam.makerBase;
+    ortam.ipTries = 2;
+    ortam.musteriSecimi = GiristeCariSec;
+    settings.login = ShellSettings::loginWindow(ortam);
+    return settings;
 }
 
 // The login window's reaction: the name and the password typed as a user types them, then "Giriş".

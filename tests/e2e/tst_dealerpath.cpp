@@ -1,8 +1,8 @@
 // A dealer's day through the real program against the in-process server, by mouse and keyboard only:
 // login window, search, two items into the basket, a quantity changed, one line ticked and ordered
 // with a note, the order among the previous orders, the statement and an invoice, the basket to Excel.
-#include "app/core/mesajdialog.h"
-#include "app/core/utils.h"
+#include "core/mesajdialog.h"
+#include "core/utils.h"
 #include "basket/onaysipu.h"
 #include "catalogue/stokayarintiu.h"
 #include "history/altpanel.h"
@@ -12,7 +12,8 @@
 #include "history/oncekisiparisler.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/gridfooter.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/money.h"
+#include "rules/layout.h"
 #include "platform/system/formatfloat.h"
 #include "platform/system/processend.h"
 #include "platform/system/shellopen.h"
@@ -120,8 +121,9 @@ void DealerPathTest::dealerOrdersAndLooksBack()
         QTest::mouseClick(kapat, Qt::LeftButton);
         return QString();
     });
-    e2e::installProgramHooks(server);
-    TForm1 form(server.host(), server.port());
+    ProgramShell shell(e2e::programSettings(server));
+    QVERIFY(shell.start());
+    TForm1 &form = *shell.window();
     QCOMPARE(dialogs.dialogCount(), 1);
     QCOMPARE(dialogs.records()[0].title, QStringLiteral("Giriş"));
     QCOMPARE(m_system.ends, 0);
@@ -129,7 +131,6 @@ void DealerPathTest::dealerOrdersAndLooksBack()
     QCOMPARE(form.session().MusteriTipi(), 3);
     QCOMPARE(form.session().Disip(), QStringLiteral("127.0.0.1"));
     QVERIFY(QFile::exists(home.configHome() + QStringLiteral("/ravla/ayar.ini"))); // "Beni hatırla"
-    SekmeleriKur(form);
     form.resize(1366, 768);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -1,7 +1,7 @@
 // Every item of the main window's menus does something the user can see: a window, a tab, a question,
 // the browser or a server call. The items are read from the menus themselves, so an item added
 // without an action fails here.
-#include "app/sekmeler.h"
+#include "app/shell/programshell.h"
 #include "app/unit1.h"
 #include "platform/grid/gridcolumn.h"
 #include "platform/grid/gridrowsmodel.h"
@@ -64,8 +64,6 @@ class MenusTest : public QObject
 private slots:
     void initTestCase() { m_system.catchAll(); }
 
-    void cleanupTestCase() { TForm1::setHooks({}); }
-
     void everyMenuItemShowsSomething();
 
 private:
@@ -90,33 +88,34 @@ void MenusTest::everyMenuItemShowsSomething()
     const int carino = accounts[0][0].toInt();
     const QString cariAdi = accounts[0][1].toString();
 
-    TForm1::setHooks(
-        {[&](TForm1 &form) {
-             TSQLConnection &bagc = form.connection();
-             bagc.Open();
-             std::optional<TSonucBilgisi> kayit;
-             {
-                 TServerMethods1Client proxy(bagc);
-                 kayit = proxy.BuyukGetir(QStringLiteral("DEMO-PLASIYER"));
-                 if (kayit &&
-                     server.query(QStringLiteral("SELECT 1 FROM SEPET WHERE CARINO = ?"), {carino}).isEmpty())
-                     proxy.SepetEkle2(*kayit, carino, 1, QStringLiteral("RO-1"), QStringLiteral("FİLTRE"), 2,
-                                      20, 100, 0, kayit->Sirano(), 0, 0, 0, 0);
-             }
-             bagc.Close();
-             if (!kayit)
-                 return false;
-             form.session().Kopyala(*kayit);
-             form.session().setDisip(QStringLiteral("203.0.113.7"));
-             form.session().setCARINO(carino);
-             form.session().setCariAdi(cariAdi);
-             return true;
-         },
-         {}});
-    TForm1 form(server.host(), server.port());
+    ShellSettings settings;
+    settings.host = server.host();
+    settings.port = server.port();
+    settings.login = [&](TSQLConnection &bagc, TSonucBilgisi &sbilgi) {
+        bagc.Open();
+        std::optional<TSonucBilgisi> kayit;
+        {
+            TServerMethods1Client proxy(bagc);
+            kayit = proxy.BuyukGetir(QStringLiteral("DEMO-PLASIYER"));
+            if (kayit &&
+                server.query(QStringLiteral("SELECT 1 FROM SEPET WHERE CARINO = ?"), {carino}).isEmpty())
+                proxy.SepetEkle2(*kayit, carino, 1, QStringLiteral("RO-1"), QStringLiteral("FİLTRE"), 2, 20,
+                                 100, 0, kayit->Sirano(), 0, 0, 0, 0);
+        }
+        bagc.Close();
+        if (!kayit)
+            return false;
+        sbilgi.Kopyala(*kayit);
+        sbilgi.setDisip(QStringLiteral("203.0.113.7"));
+        sbilgi.setCARINO(carino);
+        sbilgi.setCariAdi(cariAdi);
+        return true;
+    };
+    ProgramShell shell(settings);
+    QVERIFY(shell.start());
+    TForm1 &form = *shell.window();
     QCOMPARE(m_system.ends, 0);
     QCOMPARE(form.session().MusteriTipi(), 1);
-    SekmeleriKur(form);
     form.resize(1366, 768);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

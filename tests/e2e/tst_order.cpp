@@ -1,14 +1,14 @@
 // The whole ordering path through the real main window against the in-process server: search,
 // double click, quantity, basket, tick, note, send, and the order among the previous orders.
-#include "app/core/mesajdialog.h"
-#include "app/core/utils.h"
-#include "app/sekmeler.h"
+#include "core/mesajdialog.h"
+#include "core/utils.h"
+#include "app/shell/programshell.h"
 #include "app/unit1.h"
 #include "catalogue/stokayarintiu.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/grid/gridcolumn.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/formatfloat.h"
 #include "platform/system/processend.h"
@@ -44,20 +44,22 @@ private slots:
         QVERIFY(server.registerComputer(QStringLiteral("E2E-PC"), QStringLiteral("BAYI")));
         server.query(QStringLiteral("DELETE FROM SEPET WHERE CARINO = 101"));
 
-        TForm1::setHooks({[](TForm1 &form) -> bool {
-                              TSQLConnection &bagc = form.connection();
-                              bagc.Open();
-                              {
-                                  TServerMethods1Client p(bagc);
-                                  form.session() = *p.BuyukGetir(QStringLiteral("E2E-PC"));
-                              }
-                              bagc.Close();
-                              form.session().setDisip(QStringLiteral("127.0.0.1"));
-                              return true;
-                          },
-                          {}});
-        TForm1 form(server.host(), server.port());
-        SekmeleriKur(form);
+        ShellSettings settings;
+        settings.host = server.host();
+        settings.port = server.port();
+        settings.login = [](TSQLConnection &bagc, TSonucBilgisi &sbilgi) {
+            bagc.Open();
+            {
+                TServerMethods1Client p(bagc);
+                sbilgi = *p.BuyukGetir(QStringLiteral("E2E-PC"));
+            }
+            bagc.Close();
+            sbilgi.setDisip(QStringLiteral("127.0.0.1"));
+            return true;
+        };
+        ProgramShell shell(settings);
+        QVERIFY(shell.start());
+        TForm1 &form = *shell.window();
         form.resize(1366, 768);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));

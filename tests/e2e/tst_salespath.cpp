@@ -1,9 +1,9 @@
 // A salesperson through the real program against the in-process server, by mouse and keyboard only:
 // login window, the customer selection with its order-state counters, another customer with an
 // account report PDF on the way, and the reports window.
-#include "app/core/utils.h"
+#include "core/utils.h"
 #include "platform/dataset/clientdataset.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/layout.h"
 #include "sales/raporformu.h"
 #include "sales/seccariu.h"
 #include "sales/tarihsecu.h"
@@ -143,8 +143,9 @@ void SalesPathTest::salespersonSwitchesCustomersAndReports()
         return QString();
     });
     dialogs.pressOnNext(QStringLiteral("Kapat")); // the opening advertisement
-    e2e::installProgramHooks(server);
-    TForm1 form(server.host(), server.port());
+    ProgramShell shell(e2e::programSettings(server));
+    QVERIFY(shell.start());
+    TForm1 &form = *shell.window();
     QCOMPARE(dialogs.dialogCount(), 2);
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
     QCOMPARE(dialogs.records()[0].title, QStringLiteral("Giriş"));
@@ -152,7 +153,6 @@ void SalesPathTest::salespersonSwitchesCustomersAndReports()
     QCOMPARE(m_system.ends, 0);
     QCOMPARE(form.session().MusteriTipi(), 1);
     QCOMPARE(form.session().CARINO(), firstCarino);
-    SekmeleriKur(form);
     form.resize(1366, 768);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -2,7 +2,7 @@
 // every tab and detail window is opened over the demo data, and each grid must show its headers,
 // amounts and dates whole, enough rows, and no sideways scroll; captions must fit their controls.
 // Pictures of what was checked go to $RAVLA_SCREENS (default: a temporary folder).
-#include "app/core/callframe.h"
+#include "core/callframe.h"
 #include "catalogue/stokayarintiu.h"
 #include "history/cariekstre.h"
 #include "history/oncekisiparisler.h"
@@ -130,26 +130,32 @@ private:
     // The main window as main() shows it, logged in as the demo user, the opening advertisement
     // closed and every banner in place.
     bool start(TForm1 *&form, AppServerFixture &server, DialogHelper &dialogs, const QString &user);
+
+    std::unique_ptr<ProgramShell> m_shell;
 };
 
 bool ScreensTest::start(TForm1 *&form, AppServerFixture &server, DialogHelper &dialogs, const QString &user)
 {
-    TForm1::setHooks({[user](TForm1 &f) {
-                          return SunucuCagir(f.connection(), 1, [&](TServerMethods1Client &proxy) {
-                              if (auto bilgi = proxy.BuyukGetir(QStringLiteral("DEMO-") + user))
-                                  f.session() = *bilgi;
-                              // Sales staff act for the dealer BAYI's account here.
-                              if (f.session().CARINO() <= 0) {
-                                  f.session().setCARINO(101);
-                                  f.session().setCariAdi(QStringLiteral("KAYA OTO YEDEK PARÇA LTD. ŞTİ."));
-                              }
-                              f.session().setDisip(QStringLiteral("127.0.0.1"));
-                          });
-                      },
-                      AcilisYukleriniBaslat});
+    ShellSettings settings = ShellSettings::program();
+    settings.host = server.host();
+    settings.port = server.port();
+    settings.login = [user](TSQLConnection &bagc, TSonucBilgisi &sbilgi) {
+        return SunucuCagir(bagc, 1, [&](TServerMethods1Client &proxy) {
+            if (auto bilgi = proxy.BuyukGetir(QStringLiteral("DEMO-") + user))
+                sbilgi = *bilgi;
+            // Sales staff act for the dealer BAYI's account here.
+            if (sbilgi.CARINO() <= 0) {
+                sbilgi.setCARINO(101);
+                sbilgi.setCariAdi(QStringLiteral("KAYA OTO YEDEK PARÇA LTD. ŞTİ."));
+            }
+            sbilgi.setDisip(QStringLiteral("127.0.0.1"));
+        });
+    };
     dialogs.pressOnNext(QStringLiteral("Kapat")); // the opening advertisement
-    form = new TForm1(server.host(), server.port());
-    SekmeleriKur(*form);
+    m_shell = std::make_unique<ProgramShell>(settings);
+    if (!m_shell->start())
+        return false;
+    form = m_shell->window();
     form->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     form->show();
     if (!QTest::qWaitForWindowExposed(form) ||
@@ -170,7 +176,7 @@ void ScreensTest::dealer()
     DialogHelper dialogs;
     TForm1 *form = nullptr;
     const bool started = start(form, server, dialogs, QStringLiteral("BAYI"));
-    std::unique_ptr<TForm1> owner(form);
+    const std::unique_ptr<ProgramShell> owner = std::move(m_shell);
     QVERIFY2(started, qPrintable(dialogs.problems()));
     QStringList problems;
     problems << problemsIn(QStringLiteral("main window"), screens::captionProblems(form));
@@ -292,7 +298,7 @@ void ScreensTest::salesStaff()
     DialogHelper dialogs;
     TForm1 *form = nullptr;
     const bool started = start(form, server, dialogs, QStringLiteral("PLASIYER"));
-    std::unique_ptr<TForm1> owner(form);
+    const std::unique_ptr<ProgramShell> owner = std::move(m_shell);
     QVERIFY2(started, qPrintable(dialogs.problems()));
     QCOMPARE(form->session().MusteriTipi(), 1);
     QStringList problems = problemsIn(QStringLiteral("main window"), screens::captionProblems(form));

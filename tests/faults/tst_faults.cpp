@@ -3,11 +3,11 @@
 // server that never answers, a dropped answer, broken JSON, wrong types, an unknown class, a
 // missing column, a stream of the wrong size. The real reference server answers everything else,
 // through a scripted server that spoils only the chosen method's answers.
-#include "app/core/application.h"
-#include "app/core/mesajdialog.h"
-#include "app/core/utils.h"
+#include "core/application.h"
+#include "core/mesajdialog.h"
+#include "core/utils.h"
 #include "app/login/girisformu.h"
-#include "app/sekmeler.h"
+#include "app/shell/programshell.h"
 #include "app/unit1.h"
 #include "catalogue/resimalani.h"
 #include "catalogue/stokayarintiu.h"
@@ -223,6 +223,22 @@ class FaultsTest : public QObject
     TSonucBilgisi m_satici; // a salesperson acting for account 101
     TSonucBilgisi m_oturum; // the session the next window logs in with
 
+    // The program against the test's proxy, logged in with m_oturum; slow: calls time out early.
+    ShellSettings shellSettings(int port, bool slow)
+    {
+        ShellSettings settings;
+        settings.host = QStringLiteral("127.0.0.1");
+        settings.port = port;
+        settings.login = [this, slow](TSQLConnection &bagc, TSonucBilgisi &sbilgi) {
+            if (slow)
+                bagc.setReadTimeout(kReadTimeoutMs);
+            sbilgi = m_oturum;
+            sbilgi.setDisip(QStringLiteral("127.0.0.1"));
+            return true;
+        };
+        return settings;
+    }
+
     QList<QVariantList> serverBasket() const
     {
         return m_server->query(QStringLiteral(
@@ -371,12 +387,6 @@ private slots:
         }
         direct.Close();
         QCOMPARE(m_bilgi.CARINO(), 101);
-        TForm1::setHooks({[this](TForm1 &form) -> bool {
-                              form.session() = m_oturum;
-                              form.session().setDisip(QStringLiteral("127.0.0.1"));
-                              return true;
-                          },
-                          {}});
     }
 
     // The session record itself: the login's BuyukGetir goes bad.
@@ -500,19 +510,12 @@ private slots:
         }
         m_oturum = m_bilgi;
         // The loads clone the connection as the window is made: the time-out is set before that.
-        const TForm1::Hooks old = TForm1::setHooks({[this, fault](TForm1 &form) -> bool {
-                                                        if (fault == Fault::Slow)
-                                                            form.connection().setReadTimeout(kReadTimeoutMs);
-                                                        form.session() = m_oturum;
-                                                        form.session().setDisip(QStringLiteral("127.0.0.1"));
-                                                        return true;
-                                                    },
-                                                    [](TForm1 &form) {
-                                                        // The opening advertisements are not this test's.
-                                                        form.setAcilisGoruldu(true);
-                                                        AcilisYukleriniBaslat(form);
-                                                    }});
-        const auto restoreHooks = qScopeGuard([&old] { TForm1::setHooks(old); });
+        ShellSettings settings = shellSettings(proxy.port(), fault == Fault::Slow);
+        settings.startupLoads = [](TForm1 &form) {
+            // The opening advertisements are not this test's.
+            form.setAcilisGoruldu(true);
+            AcilisYukleriniBaslat(form);
+        };
 
         int ticks = 0;
         QTimer ticker;
@@ -525,8 +528,9 @@ private slots:
         for (int i = 0; i < expected; ++i)
             dialogs.interactOnNext(acknowledge());
 
-        TForm1 form(QStringLiteral("127.0.0.1"), proxy.port());
-        SekmeleriKur(form);
+        ProgramShell shell(settings);
+        QVERIFY(shell.start());
+        TForm1 &form = *shell.window();
         form.resize(1366, 768);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -559,7 +563,6 @@ private slots:
 
     void cleanupTestCase()
     {
-        TForm1::setHooks({});
         setRetryWait({});
         m_server.reset();
     }
@@ -595,10 +598,9 @@ private slots:
         ScriptedServer proxy;
         const auto injected = spoil(proxy, path, fault);
 
-        TForm1 form(QStringLiteral("127.0.0.1"), proxy.port());
-        if (fault == Fault::Slow)
-            form.connection().setReadTimeout(kReadTimeoutMs);
-        SekmeleriKur(form);
+        ProgramShell shell(shellSettings(proxy.port(), fault == Fault::Slow));
+        QVERIFY(shell.start());
+        TForm1 &form = *shell.window();
         form.resize(1366, 768);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));

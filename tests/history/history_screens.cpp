@@ -1,7 +1,7 @@
 // Renders the statement, previous-orders and balances tabs and the three detail windows with the
 // reference server's demo data: history_screens <folder>.
-#include "app/core/mainwindowhost.h"
-#include "app/core/utils.h"
+#include "core/mainwindowhost.h"
+#include "core/utils.h"
 #include "history/bakiyelersekmesi.h"
 #include "history/cariekstre.h"
 #include "history/oncekisiparisler.h"
@@ -55,6 +55,10 @@ public:
     QWidget *activeTab() const override { return m_tabs->currentWidget(); }
     QLineEdit *searchBox() override { return nullptr; }
     void startSearch() override {}
+    // No customer change in these tests.
+    void basliklariYenile() override {}
+    void sepetiYenile() override {}
+    void stokListesiniBosalt() override {}
     QWidget *sheet(const char *name) const { return m_tabs->findChild<QWidget *>(QLatin1String(name)); }
 
     TSQLConnection bagc;

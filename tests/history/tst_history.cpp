@@ -1,7 +1,7 @@
 // The previous-orders, statement and balances tabs and their windows, against the reference server
 // in-process and a scripted server for what the reference server never answers.
-#include "app/core/mainwindowhost.h"
-#include "app/core/utils.h"
+#include "core/mainwindowhost.h"
+#include "core/utils.h"
 #include "history/altpanel.h"
 #include "history/amountedit.h"
 #include "history/ayrinti_faturau.h"
@@ -12,13 +12,13 @@
 #include "history/bakiyesiparisleru.h"
 #include "history/cariekstre.h"
 #include "history/fiyatdegistiru.h"
-#include "history/hesaplar.h"
+#include "rules/hesaplar.h"
 #include "history/oncekisiparisler.h"
 #include "history/tumsiparisleru.h"
 #include "platform/dbx/dbxtable.h"
 #include "platform/dbx/jsonmarshal.h"
 #include "platform/dbx/sqlconnection.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"
@@ -75,6 +75,10 @@ public:
     QWidget *activeTab() const override { return m_tabs->currentWidget(); }
     QLineEdit *searchBox() override { return nullptr; }
     void startSearch() override {}
+    // No customer change in these tests.
+    void basliklariYenile() override {}
+    void sepetiYenile() override {}
+    void stokListesiniBosalt() override {}
 
     QWidget *sheet(const char *name) const { return m_tabs->findChild<QWidget *>(QLatin1String(name)); }
     QTabWidget *tabs() const { return m_tabs; }
@@ -1063,7 +1067,7 @@ void TestHistory::modalWindowsFromTheMenus()
         b->Button1Click();
         return {};
     });
-    tab.poponceki()->findChild<QAction *>("SipariBakiyeleriniz1")->trigger();
+    tab.SipariBakiyeleriniz1Click();
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
     QCOMPARE(dialogs.records().last().title, QStringLiteral("Bakiye Siparişler"));
     QCOMPARE(seen, QStringList({"1", "1", "1", "1", "0", "1", "50"}));
@@ -1080,7 +1084,7 @@ void TestHistory::modalWindowsFromTheMenus()
         t->Button1Click();
         return {};
     });
-    tab.poponceki()->findChild<QAction *>("T1")->trigger();
+    tab.T1Click();
     QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
     QCOMPARE(dialogs.records().last().title, QStringLiteral("Sipariş Hareketleri"));
     QCOMPARE(stokno, 0);

@@ -1,9 +1,9 @@
 // Renders the main window after the start-up loads over the demo data, the opening-advertisement
 // pager and the announcements tab: messages_screens <folder>
-#include "app/core/application.h"
-#include "app/core/callframe.h"
-#include "app/core/windowstyle.h"
-#include "app/sekmeler.h"
+#include "core/application.h"
+#include "core/callframe.h"
+#include "core/windowstyle.h"
+#include "app/shell/programshell.h"
 #include "app/unit1.h"
 #include "messages/acilisreklamu.h"
 #include "tests/support/appserverfixture.h"
@@ -23,14 +23,16 @@ int main(int argc, char **argv)
     if (!server.isRunning())
         return 2;
 
-    TForm1::setHooks({[](TForm1 &form) {
-                          return SunucuCagir(form.connection(), 1, [&](TServerMethods1Client &proxy) {
-                              if (auto bilgi = proxy.BuyukGetir(QStringLiteral("DEMO-BAYI")))
-                                  form.session() = *bilgi;
-                              form.session().setDisip(QStringLiteral("127.0.0.1"));
-                          });
-                      },
-                      AcilisYukleriniBaslat});
+    ShellSettings settings = ShellSettings::program();
+    settings.host = server.host();
+    settings.port = server.port();
+    settings.login = [](TSQLConnection &bagc, TSonucBilgisi &sbilgi) {
+        return SunucuCagir(bagc, 1, [&](TServerMethods1Client &proxy) {
+            if (auto bilgi = proxy.BuyukGetir(QStringLiteral("DEMO-BAYI")))
+                sbilgi = *bilgi;
+            sbilgi.setDisip(QStringLiteral("127.0.0.1"));
+        });
+    };
     bool pagerSaved = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -48,8 +50,10 @@ int main(int argc, char **argv)
     });
     watch.start(300);
 
-    TForm1 form(server.host(), server.port());
-    SekmeleriKur(form);
+    ProgramShell shell(settings);
+    if (!shell.start())
+        return 3;
+    TForm1 &form = *shell.window();
     form.resize(1280, 800);
     form.show();
     if (!QTest::qWaitFor([&] { return pagerSaved && !watch.isActive(); }, 30000))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/mainwindowhost.h"
+#include "core/mainwindowhost.h"
 #include "platform/dbx/sqlconnection.h"
 #include "server/baglantiu.h"
 
@@ -53,6 +53,10 @@ public:
     QWidget *tabSheet(const QString &name) const override { return tabs->findChild<QWidget *>(name); }
     QLineEdit *searchBox() override { return araedit; }
     void startSearch() override { searches.append(araedit->text()); }
+    // No customer change in these tests.
+    void basliklariYenile() override {}
+    void sepetiYenile() override {}
+    void stokListesiniBosalt() override {}
 
     TSQLConnection bagc;
     TSonucBilgisi sbilgi;

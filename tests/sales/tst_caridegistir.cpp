@@ -1,6 +1,6 @@
 // "Başka Cari Seç" in the real main window with its tabs, against the reference server in-process.
-#include "app/core/utils.h"
-#include "app/sekmeler.h"
+#include "core/utils.h"
+#include "app/shell/programshell.h"
 #include "app/unit1.h"
 #include "basket/baskettab.h"
 #include "catalogue/stoklistesi.h"
@@ -33,24 +33,26 @@ void CariDegistirTest::customerChangeRefreshesTabs()
     AppServerFixture server(300);
     QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
     const RetryWait previousWait = setRetryWait([](int) {});
-    TForm1::setHooks({});
-    TForm1 form(server.host(), server.port());
-    {
-        TSQLConnection bag;
-        bag.setHostName(server.host());
-        bag.setPort(server.port());
-        bag.Open();
-        form.session() = TServerMethods1Client(bag).BuyukGetir(QStringLiteral("DEMO-MUDUR")).value();
-        bag.Close();
-    }
     // The account acted for until now: one without basket lines.
     const QList<QVariantList> empty = server.query(
         QStringLiteral("SELECT CARINO, CARIADI FROM CARI WHERE CARINO NOT IN (SELECT CARINO FROM "
                        "SEPET) ORDER BY CARINO LIMIT 1"));
     QVERIFY(!empty.isEmpty());
-    form.session().setCARINO(empty[0][0].toInt());
-    form.session().setCariAdi(empty[0][1].toString());
-    SekmeleriKur(form);
+    ShellSettings settings;
+    settings.host = server.host();
+    settings.port = server.port();
+    settings.login = [&empty](TSQLConnection &bag, TSonucBilgisi &sbilgi) {
+        bag.Open();
+        sbilgi = TServerMethods1Client(bag).BuyukGetir(QStringLiteral("DEMO-MUDUR")).value();
+        bag.Close();
+        sbilgi.setCARINO(empty[0][0].toInt());
+        sbilgi.setCariAdi(empty[0][1].toString());
+        sbilgi.setDisip(QStringLiteral("127.0.0.1"));
+        return true;
+    };
+    ProgramShell shell(settings);
+    QVERIFY(shell.start());
+    TForm1 &form = *shell.window();
     form.show();
 
     auto *stokListesi = form.findChild<StokListesi *>();

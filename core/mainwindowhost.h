@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QVariantMap>
 
 class QLineEdit;
 class QWidget;
@@ -41,18 +40,9 @@ public:
     virtual QLineEdit *searchBox() = 0;
     virtual void startSearch() = 0;
 
-    // A catalogue double click or "Sepete Ekle": the focused grid row's values by column name
-    // (STOK_STOKNO, BARKOD, ADI, MARKA, FINISHKOD, MODEL, KDV, FIYAT, NETFIYAT, KDVDAHIL,
-    // INDIRIMYAZI, K, IND1..IND4). The basket edits its line for an item already in it, else adds one.
-    virtual void sepeteEkle(const QVariantMap &stockRow, SepetKaynagi source)
-    {
-        Q_UNUSED(stockRow);
-        Q_UNUSED(source);
-    }
-
     // After a customer change: the header labels from the session record, the basket reloaded
     // for the new account, the stock list emptied.
-    virtual void basliklariYenile() {}
-    virtual void sepetiYenile() {}
-    virtual void stokListesiniBosalt() {}
+    virtual void basliklariYenile() = 0;
+    virtual void sepetiYenile() = 0;
+    virtual void stokListesiniBosalt() = 0;
 };
