@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/mainwindowhost.h"
 #include "basket/sepetdetay.h"
+#include "core/mainwindowhost.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
 

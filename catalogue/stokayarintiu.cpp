@@ -1,13 +1,13 @@
 #include "catalogue/stokayarintiu.h"
 
-#include "core/callframe.h"
-#include "core/icons.h"
 #include "catalogue/resimalani.h"
 #include "catalogue/tutaredit.h"
-#include "rules/money.h"
+#include "core/callframe.h"
+#include "core/icons.h"
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"
 #include "platform/widgets/fixedwindow.h"
+#include "rules/money.h"
 
 #include <QBuffer>
 #include <QGridLayout>

@@ -4,9 +4,9 @@
 #include "core/utils.h"
 #include "history/altpanel.h"
 #include "history/siparisgrid.h"
+#include "platform/desktop/shellopen.h"
 #include "platform/grid/gridexport.h"
 #include "platform/grid/gridview.h"
-#include "platform/system/shellopen.h"
 #include "rules/hesaplar.h"
 #include "rules/money.h"
 

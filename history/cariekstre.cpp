@@ -5,12 +5,12 @@
 #include "core/utils.h"
 #include "history/ayrinti_faturau.h"
 #include "history/ayrinti_tahsilatu.h"
-#include "rules/hesaplar.h"
 #include "history/siparisgrid.h"
 #include "platform/dbx/datasetloader.h"
-#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/widgets/busyindicator.h"
+#include "rules/hesaplar.h"
+#include "rules/money.h"
 
 #include <QAction>
 #include <QEvent>

@@ -8,9 +8,9 @@
 #include "history/siparisgrid.h"
 #include "history/tumsiparisleru.h"
 #include "platform/dbx/datasetloader.h"
-#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/widgets/busyindicator.h"
+#include "rules/money.h"
 
 #include <QAction>
 #include <QEvent>

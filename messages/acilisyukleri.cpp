@@ -4,11 +4,11 @@
 #include "core/mainwindowhost.h"
 #include "messages/acilisreklamu.h"
 #include "messages/hedefyonlendir.h"
-#include "rules/layout.h"
 #include "platform/system/async.h"
 #include "platform/system/formatfloat.h"
 #include "platform/widgets/realtimemarquee.h"
 #include "platform/widgets/rxgifanimator.h"
+#include "rules/layout.h"
 
 #include <QImage>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "rules/hesaplar.h"
 
 #include "platform/dataset/clientdataset.h"
-#include "rules/money.h"
 #include "platform/system/formatfloat.h"
+#include "rules/money.h"
 
 #include <QDir>
 #include <QList>

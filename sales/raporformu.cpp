@@ -4,10 +4,10 @@
 #include "platform/dbx/datasetloader.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/grid/gridview.h"
+#include "rules/money.h"
 #include "sales/tarihsecu.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
-#include "rules/money.h"
 
 #include <QDateTimeEdit>
 #include <QFontMetrics>

@@ -18,8 +18,6 @@
 // order-answered, message-closed, order-done: the basket reloaded).
 //
 //   ravla_timed HOST PORT [--search TEXT [--basket [--order]]]
-#include "core/application.h"
-#include "core/windowstyle.h"
 #include "app/login/formistekyeniu.h"
 #include "app/login/girisformu.h"
 #include "app/shell/programshell.h"
@@ -28,6 +26,8 @@
 #include "basket/onaysipu.h"
 #include "catalogue/stokayarintiu.h"
 #include "catalogue/stoklistesi.h"
+#include "core/application.h"
+#include "core/windowstyle.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/async.h"

@@ -1,8 +1,8 @@
 // Not a test: renders the basket tab with the demo data, the order confirmation and the notice of a
 // slow call to docs/screens/ (basket_tab.png, basket_onaysip.png, wait_notice.png).
-#include "core/utils.h"
 #include "basket/baskettab.h"
 #include "basket/onaysipu.h"
+#include "core/utils.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/sounds.h"
 #include "platform/widgets/waitnotice.h"

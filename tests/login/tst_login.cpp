@@ -1,7 +1,7 @@
 // The login window against a scripted server that plays the distributor's server and the IP lookup.
+#include "app/login/girisformu.h"
 #include "core/identity.h"
 #include "core/utils.h"
-#include "app/login/girisformu.h"
 #include "platform/dbx/jsonmarshal.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/system/inifile.h"

@@ -30,7 +30,7 @@ public:
         bool noContentLength = false; // no Content-Length: the body ends when the socket closes
         bool hang = false;            // never answer (until the server is destroyed)
         std::string contentType = "application/json";
-        std::string pragma; // a Pragma header (a DataSnap session) to send, if any
+        std::string pragma{}; // a Pragma header (a DataSnap session) to send, if any
     };
     struct Request
     {
