@@ -159,17 +159,11 @@ bool StokListesi::StokListesiGetir(TSQLConnection &baglanti, TClientDataSet &sto
     const bool ok = SunucuCagir(
         baglanti, 0,
         [&](TServerMethods1Client &proxy) {
-            stok.DisableControls();
-            try {
-                const DbxTable packet = proxy.StokAraGetir(kod, bilgi);
-                AssignPacket(packet, stok);
-                if (!stok.FindField(QStringLiteral("IND1")))
-                    throw EDBXError(QStringLiteral("Field 'IND1' not found"));
-            } catch (...) {
-                stok.EnableControls();
-                throw;
-            }
-            stok.EnableControls();
+            DataSetUpdate update(stok);
+            const DbxTable packet = proxy.StokAraGetir(kod, bilgi);
+            AssignPacket(packet, stok);
+            if (!stok.FindField(QStringLiteral("IND1")))
+                throw EDBXError(QStringLiteral("Field 'IND1' not found"));
         },
         &hata);
     return !ok;

@@ -131,16 +131,10 @@ bool UrunListesi::Getir(Tur tur, TSQLConnection &baglanti, TClientDataSet &data,
     const bool ok = SunucuCagir(
         baglanti, 0,
         [&](TServerMethods1Client &proxy) {
-            data.DisableControls();
-            try {
-                const DbxTable packet = tur == Tur::Yeniler ? proxy.YenilerVer2(carino)
-                                                            : proxy.KampanyaliVer2(carino, musteriTipi);
-                AssignPacket(packet, data);
-            } catch (...) {
-                data.EnableControls();
-                throw;
-            }
-            data.EnableControls();
+            DataSetUpdate update(data);
+            const DbxTable packet =
+                tur == Tur::Yeniler ? proxy.YenilerVer2(carino) : proxy.KampanyaliVer2(carino, musteriTipi);
+            AssignPacket(packet, data);
         },
         &hata);
     return !ok;

@@ -239,7 +239,8 @@ void TAcilisYukleri::AcilisReklamGoster()
     } else {
         // Freed before the search starts.
         Tacilisreklam acilisreklam(m_host.window());
-        acilisreklam.Ac(m_host.window(), m_host.connection(), m_host.session());
+        // The count was fetched by the start-up loads a moment ago.
+        acilisreklam.Ac(m_host.window(), m_host.connection(), m_host.session(), m_hedef.acilisAdet());
         sonuc = acilisreklam.exec();
         arama = acilisreklam.arama;
     }
