@@ -279,7 +279,7 @@ struct Writer::Job
     const std::function<void(Connection &)> &work;
     std::exception_ptr error;
     bool done = false;
-    std::condition_variable finished;
+    std::condition_variable finished{};
 };
 
 namespace {

@@ -22,8 +22,8 @@ bool MailGonder(TSQLConnection &con, const MailIcerigi &icerik)
             return false;
         p.MailGonserCariNormal(icerik.idsi, icerik.baslik, cari->CARIADI(), cari->ADRES1(), cari->ADRES2(),
                                cari->ILCE(), cari->SEHIR(), cari->TEL1(), cari->FAX1(), cari->VERGIDAIRESI(),
-                               cari->VERGINO(), cari->YETKILI(), cari->KULLANICIADI(), cari->SIFRE(), cari->MAIL(),
-                               QString(), VirgulluMetin(icerik.satirlar));
+                               cari->VERGINO(), cari->YETKILI(), cari->KULLANICIADI(), cari->SIFRE(),
+                               cari->MAIL(), QString(), VirgulluMetin(icerik.satirlar));
         return true;
     });
     return gonderildi.ok() && gonderildi.value;

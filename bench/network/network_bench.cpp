@@ -12,10 +12,10 @@
 // (exact: the same every run).
 //
 //   network_bench [runs]
-#include "core/identity.h"
 #include "bench/network/latencyproxy.h"
 #include "bench/support/benchreport.h"
 #include "bench/support/timedclient.h"
+#include "core/identity.h"
 #include "tests/support/appserverfixture.h"
 
 #include <QGuiApplication>

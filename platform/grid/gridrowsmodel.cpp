@@ -1,9 +1,9 @@
 #include "platform/grid/gridrowsmodel.h"
 
+#include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasetmodel.h"
 #include "platform/dataset/field.h"
 #include "platform/grid/gridcolumn.h"
-#include "platform/grid/gridview.h"
 #include "platform/grid/numbervariant.h"
 #include "platform/system/formatfloat.h"
 
@@ -20,7 +20,36 @@ bool isNumber(const QVariant &v)
 
 } // namespace
 
-GridRowsModel::GridRowsModel(GridView *view) : QAbstractTableModel(view), m_view(view) {}
+GridRowsModel::GridRowsModel(const Columns &columns, QObject *parent)
+    : QAbstractTableModel(parent), m_viewColumns(columns)
+{}
+
+GridColumn *GridRowsModel::columnAt(int index) const
+{
+    return index >= 0 && index < int(m_viewColumns.size()) ? m_viewColumns[size_t(index)].get() : nullptr;
+}
+
+void GridRowsModel::bindColumns()
+{
+    const auto *data = qobject_cast<const DataSetModel *>(m_source.data());
+    TClientDataSet *ds = data ? data->dataSet() : nullptr;
+    for (const auto &column : m_viewColumns) {
+        if (data)
+            column->setModelColumn(ds && !column->FieldName().isEmpty() ? ds->fieldIndex(column->FieldName())
+                                                                        : -1);
+        else
+            column->setModelColumn(column->unboundIndex());
+    }
+}
+
+TField *GridRowsModel::fieldOf(const GridColumn *column) const
+{
+    const auto *data = qobject_cast<const DataSetModel *>(m_source.data());
+    TClientDataSet *ds = data ? data->dataSet() : nullptr;
+    if (!ds || !column || column->FieldName().isEmpty())
+        return nullptr;
+    return ds->FindField(column->FieldName());
+}
 
 void GridRowsModel::setSourceModel(QAbstractItemModel *source)
 {
@@ -48,7 +77,7 @@ void GridRowsModel::columnsChanged()
 void GridRowsModel::sourceReset()
 {
     // A new load: filters stay (the user chose them), sorting and grouping stay.
-    m_view->bindColumns();
+    bindColumns();
     requestRebuild();
 }
 
@@ -56,8 +85,8 @@ void GridRowsModel::sourceDataChanged(const QModelIndex &from, const QModelIndex
 {
     bool affectsOrder = false;
     for (int c = from.column(); c <= to.column(); ++c) {
-        for (int i = 0; i < m_view->columnCount(); ++i) {
-            GridColumn *col = m_view->columnAt(i);
+        for (const auto &owned : m_viewColumns) {
+            GridColumn *col = owned.get();
             if (col->modelColumn() != c)
                 continue;
             if (col == m_sortColumn || col == m_groupColumn || m_filters.contains(col))
@@ -160,7 +189,7 @@ QVariant GridRowsModel::data(const QModelIndex &index, int role) const
         return row.group;
     if (role == SourceRowRole)
         return row.kind == DataRow ? row.index : -1;
-    GridColumn *column = m_view->columnAt(index.column());
+    GridColumn *column = columnAt(index.column());
     if (!column)
         return {};
     if (row.kind == GroupRow) {
@@ -195,7 +224,7 @@ QVariant GridRowsModel::data(const QModelIndex &index, int role) const
 QVariant GridRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal) {
-        GridColumn *column = m_view->columnAt(section);
+        GridColumn *column = columnAt(section);
         if (column && role == Qt::DisplayRole)
             return column->headerText();
         if (column && role == Qt::TextAlignmentRole)
@@ -406,7 +435,7 @@ void GridRowsModel::rebuild()
 {
     m_dirty = false;
     beginResetModel();
-    m_columns = m_view->columnCount();
+    m_columns = int(m_viewColumns.size());
     m_filtered = filterRows(nullptr);
     sortRows(m_filtered);
     m_groups.clear();
@@ -516,7 +545,7 @@ QString GridRowsModel::summaryText(const GridColumn *column, GridSummaryKind kin
         return {};
     if (kind == GridSummaryKind::Count)
         return QString::number(value.toInt());
-    const TField *field = m_view->fieldOf(column);
+    const TField *field = fieldOf(column);
     if (field && !field->DisplayFormat().isEmpty())
         return FormatFloat(field->DisplayFormat(), value.toDouble());
     return FloatToStr(value.toDouble());

@@ -8,13 +8,16 @@
 #include <QPointer>
 #include <QSet>
 #include <QVector>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class GridColumn;
-class GridView;
+class TField;
 
 // What the grid shows: the source rows that pass the header filters, sorted, optionally grouped by
-// one column with a caption row and a footer row per group. Its columns are the view's columns.
+// one column with a caption row and a footer row per group. Its columns are the view's columns, read
+// from the list the view owns; the model never calls the widget back.
 class GridRowsModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -34,12 +37,17 @@ public:
         bool expanded = true;
     };
 
-    explicit GridRowsModel(GridView *view);
+    using Columns = std::vector<std::unique_ptr<GridColumn>>;
+    GridRowsModel(const Columns &columns, QObject *parent);
 
     void setSourceModel(QAbstractItemModel *source);
     QAbstractItemModel *sourceModel() const { return m_source; }
     // Re-reads the view's columns (their number or bindings changed).
     void columnsChanged();
+    // Points every column at its source column: by field name over a data set, else its unbound index.
+    void bindColumns();
+    // The data set field a column shows; nullptr for unbound rows or an unknown field.
+    TField *fieldOf(const GridColumn *column) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -108,7 +116,9 @@ private:
     QVector<int> filterRows(const GridColumn *except) const;
     void sortRows(QVector<int> &rows) const;
 
-    GridView *m_view;
+    GridColumn *columnAt(int index) const;
+
+    const Columns &m_viewColumns;
     QPointer<QAbstractItemModel> m_source;
     QList<QMetaObject::Connection> m_connections;
     QMap<GridColumn *, QString> m_filters;

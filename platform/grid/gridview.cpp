@@ -61,7 +61,7 @@ GridView::GridView(QWidget *parent) : QWidget(parent)
     m_style.cellFont = font();
 
     m_unbound = new UnboundRowsModel(this);
-    m_rows = new GridRowsModel(this);
+    m_rows = new GridRowsModel(m_columns, this);
     m_table = new GridTable(this);
     m_table->setObjectName(QStringLiteral("gridtable"));
     m_header = new GridHeader(this);
@@ -198,10 +198,7 @@ TClientDataSet *GridView::dataSet() const
 
 TField *GridView::fieldOf(const GridColumn *column) const
 {
-    TClientDataSet *ds = dataSet();
-    if (!ds || !column || column->FieldName().isEmpty())
-        return nullptr;
-    return ds->FindField(column->FieldName());
+    return m_rows->fieldOf(column);
 }
 
 void GridView::linkDataSetCursor()
@@ -213,15 +210,7 @@ void GridView::linkDataSetCursor()
 
 void GridView::bindColumns()
 {
-    TClientDataSet *ds = m_dataModel ? m_dataModel->dataSet() : nullptr;
-    for (size_t i = 0; i < m_columns.size(); ++i) {
-        GridColumn *column = m_columns[i].get();
-        if (m_dataModel)
-            column->setModelColumn(ds && !column->FieldName().isEmpty() ? ds->fieldIndex(column->FieldName())
-                                                                        : -1);
-        else
-            column->setModelColumn(column->unboundIndex());
-    }
+    m_rows->bindColumns();
 }
 
 void GridView::setRecordCount(int count)

@@ -433,7 +433,7 @@ void DealerPathTest::dealerOrdersAndLooksBack()
 
     // The two tabs not seen yet and a second search: the whole run, every connection and clone of it,
     // cost the server at most two DataSnap sessions (two first requests may race before an id is known).
-    for (const QString name : {QStringLiteral("syeniler"), QStringLiteral("skampanyali")}) {
+    for (const QString &name : {QStringLiteral("syeniler"), QStringLiteral("skampanyali")}) {
         QVERIFY(e2e::clickTab(form, name));
         auto *grid = form.tabSheet(name)->findChild<GridView *>();
         QVERIFY(grid);

@@ -129,7 +129,7 @@ class TestGrid : public QObject
 
     static QWidget *waitForPopup()
     {
-        QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000);
+        (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000);
         return QApplication::activePopupWidget();
     }
 
