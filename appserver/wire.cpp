@@ -147,11 +147,11 @@ std::string tableText(Statement &query, const std::vector<ColumnSpec> &columns)
                                       typeName(columns[c].type) + " olarak yazılamıyor");
             switch (columns[c].type) {
             case DbxInt16: {
-                const std::int64_t n = query.columnInt64(col);
-                if (n < -32768 || n > 32767)
-                    throw ConversionError(std::string(columns[c].name) + " sütunundaki " + std::to_string(n) +
+                const std::int64_t v = query.columnInt64(col);
+                if (v < -32768 || v > 32767)
+                    throw ConversionError(std::string(columns[c].name) + " sütunundaki " + std::to_string(v) +
                                           " Int16 olarak yazılamıyor");
-                appendJsonNumber(out, int(n));
+                appendJsonNumber(out, int(v));
                 break;
             }
             case DbxInt32:

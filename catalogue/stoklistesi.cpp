@@ -1,19 +1,19 @@
 #include "catalogue/stoklistesi.h"
 
-#include "core/callframe.h"
-#include "core/mainwindowhost.h"
-#include "core/utils.h"
 #include "catalogue/aramafiltresi.h"
 #include "catalogue/fiyatbilgisi.h"
 #include "catalogue/katalogkolonlari.h"
 #include "catalogue/katalogsatiri.h"
+#include "core/callframe.h"
+#include "core/mainwindowhost.h"
+#include "core/utils.h"
 #include "platform/dataset/clientdataset.h"
-#include "rules/money.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/async.h"
 #include "platform/widgets/busyindicator.h"
+#include "rules/money.h"
 #include "server/baglantiu.h"
 
 #include <QAction>
@@ -159,17 +159,11 @@ bool StokListesi::StokListesiGetir(TSQLConnection &baglanti, TClientDataSet &sto
     const bool ok = SunucuCagir(
         baglanti, 0,
         [&](TServerMethods1Client &proxy) {
-            stok.DisableControls();
-            try {
-                const DbxTable packet = proxy.StokAraGetir(kod, bilgi);
-                AssignPacket(packet, stok);
-                if (!stok.FindField(QStringLiteral("IND1")))
-                    throw EDBXError(QStringLiteral("Field 'IND1' not found"));
-            } catch (...) {
-                stok.EnableControls();
-                throw;
-            }
-            stok.EnableControls();
+            DataSetUpdate update(stok);
+            const DbxTable packet = proxy.StokAraGetir(kod, bilgi);
+            AssignPacket(packet, stok);
+            if (!stok.FindField(QStringLiteral("IND1")))
+                throw EDBXError(QStringLiteral("Field 'IND1' not found"));
         },
         &hata);
     return !ok;

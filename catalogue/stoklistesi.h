@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/mainwindowhost.h"
 #include "core/gridlayouts.h"
+#include "core/mainwindowhost.h"
 
 #include <QObject>
 #include <QPointer>

@@ -98,12 +98,16 @@ Tacilisreklam::Tacilisreklam(QWidget *parent) : QDialog(parent)
 
 Tacilisreklam::~Tacilisreklam() = default;
 
-void Tacilisreklam::Ac(QWidget *AOwner, TSQLConnection &_c, TSonucBilgisi &)
+void Tacilisreklam::Ac(QWidget *AOwner, TSQLConnection &_c, TSonucBilgisi &, int bilinenAdet)
 {
     if (AOwner && !parent())
         setParent(AOwner, windowFlags());
     con = std::shared_ptr<TSQLConnection>(_c.CloneConnection());
     sirasi = 1;
+    if (bilinenAdet > 0) {
+        adet = bilinenAdet;
+        m_adetBiliniyor = true;
+    }
     REsimGoster(1);
 }
 
@@ -120,12 +124,15 @@ void Tacilisreklam::REsimGoster(int i)
     m_loading = true;
     auto sayfa = std::make_shared<Sayfa>();
     const std::shared_ptr<TSQLConnection> baglanti = con;
-    Async([sayfa, baglanti, i] {
+    const bool adetSor = !m_adetBiliniyor;
+    m_adetBiliniyor = false;
+    Async([sayfa, baglanti, i, adetSor] {
         if (!BaglantiAc(*baglanti, 1))
             return;
         try {
             TServerMethods1Client proxy(*baglanti);
-            sayfa->adet = proxy.AcilisReklamAdet();
+            if (adetSor)
+                sayfa->adet = proxy.AcilisReklamAdet();
             sayfa->kayit = proxy.AcilisREklamVer(i - 1);
             if (sayfa->kayit)
                 sayfa->resim = QImage::fromData(HexCoz(sayfa->kayit->Resim()), "JPEG");

@@ -1,7 +1,7 @@
-#include "core/utils.h"
 #include "catalogue/resimalani.h"
 #include "catalogue/stokayarintiu.h"
 #include "catalogue/tutaredit.h"
+#include "core/utils.h"
 #include "platform/dbx/sqlconnection.h"
 #include "tests/support/appserverfixture.h"
 #include "tests/support/dialoghelper.h"
