@@ -542,7 +542,7 @@ public:
                 for (const char *key :
                      {"carino", "kullanici", "id", "firmaadi", "yetkili", "telefon", "mail", "mesaj"})
                     q.bind(k++, formValue(req, form, key));
-                q.bind(k++, req.remote_addr).bind(k++, QDateTime::currentDateTime().toString(Qt::ISODate));
+                q.bind(k, req.remote_addr).bind(k + 1, QDateTime::currentDateTime().toString(Qt::ISODate));
                 q.exec();
             });
             res.set_content(requestThanksPage().toUtf8().toStdString(), "text/html; charset=utf-8");
