@@ -226,11 +226,12 @@ public:
                     addSearchIndex(db);
                 keepLineNumbersApart(db);
             }
+            // The pool opens the writer's connection now: a file that cannot be written fails here.
+            pool = std::make_unique<ConnectionPool>(options.databasePath);
         } catch (const std::exception &e) {
             error = QStringLiteral("Veritabanı açılamadı: %1").arg(QString::fromUtf8(e.what()));
             return false;
         }
-        pool = std::make_unique<ConnectionPool>(options.databasePath);
         methods = std::make_unique<ServerMethods>(*pool);
         methods->setAutoRegisterUser(options.autoRegisterUser);
         return true;

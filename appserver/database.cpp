@@ -276,6 +276,8 @@ void WriteTransaction::commit()
 
 struct Writer::Job
 {
+    explicit Job(const std::function<void(Connection &)> &w) : work(w) {}
+
     const std::function<void(Connection &)> &work;
     std::exception_ptr error;
     bool done = false;
@@ -322,7 +324,7 @@ std::size_t Writer::waiting() const
 
 void Writer::run(const std::function<void(Connection &)> &work)
 {
-    Job job{work, nullptr};
+    Job job(work);
     std::unique_lock lock(m_mutex);
     m_queue.push_back(&job);
     lock.unlock();
