@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/sekmeyukleyici.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QString>
@@ -39,7 +41,7 @@ public:
 
     int sirasi = 0;
     int adet = 0;
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_yukleyici->yukleniyor(); }
     QString sayfaYazisi() const;
 
 signals:
@@ -62,5 +64,5 @@ private:
     BusyIndicator *gifstokara = nullptr;
     QLabel *Label2 = nullptr;
     QPushButton *Button1xxx = nullptr;
-    bool m_loading = false;
+    std::unique_ptr<SekmeYukleyici> m_yukleyici;
 };
