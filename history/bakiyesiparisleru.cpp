@@ -5,7 +5,6 @@
 #include "app/core/mainwindowhost.h"
 #include "app/core/utils.h"
 #include "history/altpanel.h"
-#include "history/amountedit.h"
 #include "history/bakiyedegistiru.h"
 #include "history/fiyatdegistiru.h"
 #include "history/hesaplar.h"
@@ -16,6 +15,7 @@
 #include "platform/grid/gridhelpers.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/formatfloat.h"
+#include "platform/widgets/amountedit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
