@@ -1,8 +1,8 @@
 #include "app/unit1.h"
 
-#include "app/core/buildconfig.h"
-#include "app/core/icons.h"
-#include "app/core/utils.h"
+#include "core/buildconfig.h"
+#include "core/icons.h"
+#include "core/utils.h"
 #include "app/pagecontrol.h"
 #include "platform/system/processend.h"
 #include "platform/system/screen.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/mainwindowhost.h"
+#include "core/mainwindowhost.h"
 #include "basket/sepetdetay.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"

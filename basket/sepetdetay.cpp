@@ -1,6 +1,6 @@
 #include "basket/sepetdetay.h"
 
-#include "platform/grid/gridhelpers.h"
+#include "rules/money.h"
 
 namespace {
 

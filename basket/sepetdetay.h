@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/mainwindowhost.h"
+#include "core/mainwindowhost.h"
 
 #include <QString>
 #include <QVariantMap>

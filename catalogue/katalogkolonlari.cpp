@@ -1,6 +1,6 @@
 #include "catalogue/katalogkolonlari.h"
 
-#include "app/core/icons.h"
+#include "core/icons.h"
 #include "catalogue/katalogikonlari.h"
 #include "platform/grid/gridcolumn.h"
 #include "platform/grid/gridview.h"

@@ -1,9 +1,9 @@
 #include "catalogue/stokayarintiu.h"
 
-#include "app/core/callframe.h"
-#include "app/core/icons.h"
+#include "core/callframe.h"
+#include "core/icons.h"
 #include "catalogue/resimalani.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/money.h"
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"
 #include "platform/widgets/amountedit.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/core/mainwindowhost.h"
-#include "app/core/sekmeyukleyici.h"
-#include "platform/grid/gridhelpers.h"
+#include "core/gridlayouts.h"
+#include "core/mainwindowhost.h"
+#include "core/sekmeyukleyici.h"
 
 #include <QObject>
 #include <QPointer>

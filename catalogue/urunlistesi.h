@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/mainwindowhost.h"
-#include "app/core/sekmeyukleyici.h"
+#include "core/mainwindowhost.h"
+#include "core/sekmeyukleyici.h"
 
 #include <QObject>
 #include <QPointer>

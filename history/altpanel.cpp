@@ -1,6 +1,6 @@
 #include "history/altpanel.h"
 
-#include "history/hesaplar.h"
+#include "rules/hesaplar.h"
 #include "server/baglantiu.h"
 
 #include <QFormLayout>

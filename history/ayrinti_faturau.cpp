@@ -4,7 +4,7 @@
 #include "history/pencere.h"
 #include "history/siparisgrid.h"
 #include "platform/grid/gridexport.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/formatfloat.h"
 

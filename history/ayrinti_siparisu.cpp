@@ -1,11 +1,11 @@
 #include "history/ayrinti_siparisu.h"
 
 #include "history/altpanel.h"
-#include "history/hesaplar.h"
+#include "rules/hesaplar.h"
 #include "history/pencere.h"
 #include "history/siparisgrid.h"
 #include "platform/grid/gridexport.h"
-#include "platform/grid/gridhelpers.h"
+#include "core/gridlayouts.h"
 #include "platform/grid/gridview.h"
 
 #include <QPushButton>

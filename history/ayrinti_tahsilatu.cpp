@@ -1,12 +1,12 @@
 #include "history/ayrinti_tahsilatu.h"
 
-#include "app/core/callframe.h"
-#include "app/core/utils.h"
+#include "core/callframe.h"
+#include "core/utils.h"
 #include "history/altpanel.h"
-#include "history/hesaplar.h"
+#include "rules/hesaplar.h"
 #include "history/siparisgrid.h"
 #include "platform/grid/gridexport.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/shellopen.h"
 

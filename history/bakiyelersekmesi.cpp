@@ -1,6 +1,6 @@
 #include "history/bakiyelersekmesi.h"
 
-#include "app/core/mainwindowhost.h"
+#include "core/mainwindowhost.h"
 #include "history/altpanel.h"
 #include "history/bakiyesiparisleru.h"
 #include "platform/grid/gridview.h"

@@ -1,6 +1,6 @@
 #include "history/fiyatdegistiru.h"
 
-#include "history/hesaplar.h"
+#include "rules/hesaplar.h"
 #include "platform/system/formatfloat.h"
 #include "platform/widgets/amountedit.h"
 

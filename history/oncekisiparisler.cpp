@@ -1,14 +1,14 @@
 #include "history/oncekisiparisler.h"
 
-#include "app/core/callframe.h"
-#include "app/core/mainwindowhost.h"
-#include "app/core/utils.h"
+#include "core/callframe.h"
+#include "core/mainwindowhost.h"
+#include "core/utils.h"
 #include "history/ayrinti_siparisu.h"
 #include "history/bakiyesiparisleru.h"
 #include "history/siparisgrid.h"
 #include "history/tumsiparisleru.h"
 #include "platform/dbx/datasetloader.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/widgets/busyindicator.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/sekmeyukleyici.h"
+#include "core/sekmeyukleyici.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
 #include "platform/grid/gridview.h"

@@ -1,13 +1,13 @@
 #include "history/tumsiparisleru.h"
 
-#include "app/core/callframe.h"
-#include "app/core/mainwindowhost.h"
+#include "core/callframe.h"
+#include "core/mainwindowhost.h"
 #include "history/altpanel.h"
 #include "history/pencere.h"
 #include "history/siparisgrid.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/grid/gridexport.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/money.h"
 #include "platform/grid/gridview.h"
 
 #include <QHBoxLayout>

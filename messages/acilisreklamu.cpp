@@ -1,6 +1,6 @@
 #include "messages/acilisreklamu.h"
 
-#include "app/core/callframe.h"
+#include "core/callframe.h"
 #include "messages/hexcoz.h"
 #include "platform/widgets/busyindicator.h"
 #include "platform/widgets/zoomimage.h"

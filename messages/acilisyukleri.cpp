@@ -1,10 +1,10 @@
 #include "messages/acilisyukleri.h"
 
-#include "app/core/callframe.h"
-#include "app/core/mainwindowhost.h"
+#include "core/callframe.h"
+#include "core/mainwindowhost.h"
 #include "messages/acilisreklamu.h"
 #include "messages/hedefyonlendir.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/layout.h"
 #include "platform/system/async.h"
 #include "platform/system/formatfloat.h"
 #include "platform/widgets/realtimemarquee.h"

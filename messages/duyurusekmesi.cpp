@@ -1,7 +1,7 @@
 #include "messages/duyurusekmesi.h"
 
-#include "app/core/callframe.h"
-#include "app/core/mainwindowhost.h"
+#include "core/callframe.h"
+#include "core/mainwindowhost.h"
 #include "messages/hedefyonlendir.h"
 #include "messages/hexcoz.h"
 #include "platform/grid/gridview.h"

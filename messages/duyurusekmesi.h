@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/sekmeyukleyici.h"
+#include "core/sekmeyukleyici.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "messages/hedefyonlendir.h"
 
-#include "app/core/mainwindowhost.h"
+#include "core/mainwindowhost.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #include "messages/mailformu.h"
 
-#include "app/core/callframe.h"
+#include "core/callframe.h"
 #include "messages/virgullumetin.h"
 #include "platform/system/async.h"
 

@@ -1,6 +1,6 @@
 #include "sales/caridegistir.h"
 
-#include "app/core/mainwindowhost.h"
+#include "core/mainwindowhost.h"
 #include "sales/seccariu.h"
 
 #include <QLineEdit>

@@ -1,12 +1,13 @@
 #include "sales/raporformu.h"
 
-#include "app/core/utils.h"
+#include "core/utils.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/grid/gridview.h"
 #include "sales/tarihsecu.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
+#include "rules/money.h"
 
 #include <QDateTimeEdit>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "sales/seccariu.h"
 
-#include "app/core/icons.h"
-#include "app/core/utils.h"
+#include "core/icons.h"
+#include "core/utils.h"
 #include "history/bakiyesiparisleru.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/dbx/sqlconnection.h"
@@ -13,6 +13,7 @@
 #include "sales/tarihsecu.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
+#include "rules/money.h"
 
 #include <QDir>
 #include <QFile>

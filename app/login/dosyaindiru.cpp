@@ -1,6 +1,6 @@
 #include "app/login/dosyaindiru.h"
 
-#include "app/core/utils.h"
+#include "core/utils.h"
 #include "app/login/programbaslat.h"
 #include "platform/system/async.h"
 #include "platform/system/folders.h"

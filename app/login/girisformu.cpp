@@ -1,9 +1,9 @@
 #include "app/login/girisformu.h"
 
-#include "app/core/buildconfig.h"
-#include "app/core/callframe.h"
-#include "app/core/identity.h"
-#include "app/core/utils.h"
+#include "core/buildconfig.h"
+#include "core/callframe.h"
+#include "core/identity.h"
+#include "core/utils.h"
 #include "app/login/dosyaindiru.h"
 #include "app/login/formistekyeniu.h"
 #include "app/login/iplookup.h"

@@ -1,8 +1,8 @@
 #include "app/login/kullanicikayitu.h"
 
-#include "app/core/callframe.h"
-#include "app/core/identity.h"
-#include "app/core/utils.h"
+#include "core/callframe.h"
+#include "core/identity.h"
+#include "core/utils.h"
 #include "platform/dbx/sqlconnection.h"
 #include "server/baglantiu.h"
 #include "server/mobilstokunit.h"

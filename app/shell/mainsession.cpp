@@ -1,6 +1,6 @@
 #include "app/shell/mainsession.h"
 
-#include "app/core/identity.h"
+#include "core/identity.h"
 #include "platform/system/screen.h"
 
 #include <QCoreApplication>

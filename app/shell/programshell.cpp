@@ -1,6 +1,6 @@
 #include "app/shell/programshell.h"
 
-#include "app/core/buildconfig.h"
+#include "core/buildconfig.h"
 #include "app/login/girisformu.h"
 #include "app/login/kullanicikayitu.h"
 #include "app/shell/mainsession.h"

@@ -4,7 +4,8 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
 #include "platform/grid/gridexport.h"
-#include "platform/grid/gridhelpers.h"
+#include "core/gridlayouts.h"
+#include "rules/money.h"
 #include "platform/grid/gridview.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 // call on to it.
 //
 //   memory_bench [rows]
-#include "app/core/identity.h"
+#include "core/identity.h"
 #include "bench/support/benchreport.h"
 #include "bench/support/timedclient.h"
 #include "platform/dbx/dbxtable.h"

@@ -14,8 +14,8 @@
 // process's peak resident memory (@value rows, hwm-kb, rss-kb, search-ms; hwm-before-search-kb).
 //
 //   ravla_timed HOST PORT [--search TEXT]
-#include "app/core/application.h"
-#include "app/core/windowstyle.h"
+#include "core/application.h"
+#include "core/windowstyle.h"
 #include "app/login/formistekyeniu.h"
 #include "app/login/girisformu.h"
 #include "app/shell/programshell.h"

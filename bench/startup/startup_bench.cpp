@@ -8,7 +8,7 @@
 // Wall time (it spans processes and threads), median of several runs after one warm-up run.
 //
 //   startup_bench [runs]
-#include "app/core/identity.h"
+#include "core/identity.h"
 #include "bench/support/benchreport.h"
 #include "bench/support/timedclient.h"
 #include "tests/support/appserverfixture.h"

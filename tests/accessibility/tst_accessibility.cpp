@@ -1,8 +1,8 @@
 // Every window of the program read as a screen reader reads it: each edit, grid and button that a
 // user can reach has a name, labelled edits are named by their label, grids by their tab, icon-only
 // buttons by their hint.
-#include "app/core/mesajdialog.h"
-#include "app/core/utils.h"
+#include "core/mesajdialog.h"
+#include "core/utils.h"
 #include "app/login/dosyaindiru.h"
 #include "app/login/formistekyeniu.h"
 #include "app/login/girisformu.h"

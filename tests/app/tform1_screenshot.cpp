@@ -1,6 +1,6 @@
 // Renders the main window off screen: tform1_screenshot <file.png>
-#include "app/core/application.h"
-#include "app/core/windowstyle.h"
+#include "core/application.h"
+#include "core/windowstyle.h"
 #include "app/unit1.h"
 
 #include <QPixmap>

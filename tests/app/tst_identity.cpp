@@ -1,4 +1,4 @@
-#include "app/core/identity.h"
+#include "core/identity.h"
 
 #include <QDir>
 #include <QFile>

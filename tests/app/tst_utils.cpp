@@ -1,10 +1,11 @@
-#include "app/core/utils.h"
+#include "core/utils.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/system/async.h"
 #include "platform/system/screen.h"
 #include "platform/system/sounds.h"
+#include "rules/money.h"
 #include "tests/support/dialoghelper.h"
 #include "tests/support/scriptedserver.h"
 #include "tests/support/tempfolders.h"

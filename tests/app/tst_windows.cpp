@@ -1,10 +1,10 @@
 // The small windows as the user sees them under the program's own style: message dialogs in the
 // message font on as few lines as their text needs, the password as "*", fixed windows without
 // minimise and maximise buttons, and Qt's own texts in Turkish.
-#include "app/core/application.h"
-#include "app/core/mesajdialog.h"
-#include "app/core/utils.h"
-#include "app/core/windowstyle.h"
+#include "core/application.h"
+#include "core/mesajdialog.h"
+#include "core/utils.h"
+#include "core/windowstyle.h"
 #include "app/login/girisformu.h"
 #include "basket/onaysipu.h"
 #include "catalogue/stokayarintiu.h"

@@ -1,6 +1,6 @@
 // Not a test: renders the basket tab with the demo data and the order confirmation to
 // docs/screens/ (basket_tab.png, basket_onaysip.png).
-#include "app/core/utils.h"
+#include "core/utils.h"
 #include "basket/baskettab.h"
 #include "basket/onaysipu.h"
 #include "platform/grid/gridview.h"

@@ -1,6 +1,6 @@
 #include "basket/onaysipu.h"
 #include "basket/sepetdetay.h"
-#include "basket/sepettoplam.h"
+#include "rules/sepettoplam.h"
 #include "platform/dataset/clientdataset.h"
 
 #include <QtTest>

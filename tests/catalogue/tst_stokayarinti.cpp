@@ -1,4 +1,4 @@
-#include "app/core/utils.h"
+#include "core/utils.h"
 #include "catalogue/resimalani.h"
 #include "catalogue/stokayarintiu.h"
 #include "platform/dbx/sqlconnection.h"

@@ -1,4 +1,4 @@
-#include "app/core/utils.h"
+#include "core/utils.h"
 #include "catalogue/aramafiltresi.h"
 #include "catalogue/fiyatbilgisi.h"
 #include "catalogue/katalogkolonlari.h"

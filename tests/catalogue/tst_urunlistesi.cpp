@@ -1,4 +1,4 @@
-#include "app/core/utils.h"
+#include "core/utils.h"
 #include "catalogue/urunlistesi.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/gridcolumn.h"

@@ -3,8 +3,8 @@
 // What the end-to-end programs share: the program's own start (login window, start-up loads) against
 // the in-process server, and the mouse and keyboard moves a user makes on grids, tabs and menus.
 
-#include "app/core/identity.h"
-#include "app/core/mesajdialog.h"
+#include "core/identity.h"
+#include "core/mesajdialog.h"
 #include "app/login/girisformu.h"
 #include "app/pagecontrol.h"
 #include "app/shell/programshell.h"

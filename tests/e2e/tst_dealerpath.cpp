@@ -1,8 +1,8 @@
 // A dealer's day through the real program against the in-process server, by mouse and keyboard only:
 // login window, search, two items into the basket, a quantity changed, one line ticked and ordered
 // with a note, the order among the previous orders, the statement and an invoice, the basket to Excel.
-#include "app/core/mesajdialog.h"
-#include "app/core/utils.h"
+#include "core/mesajdialog.h"
+#include "core/utils.h"
 #include "basket/onaysipu.h"
 #include "catalogue/stokayarintiu.h"
 #include "history/altpanel.h"
@@ -12,7 +12,8 @@
 #include "history/oncekisiparisler.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/gridfooter.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/money.h"
+#include "rules/layout.h"
 #include "platform/system/formatfloat.h"
 #include "platform/system/processend.h"
 #include "platform/system/shellopen.h"

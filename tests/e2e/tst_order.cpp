@@ -1,14 +1,14 @@
 // The whole ordering path through the real main window against the in-process server: search,
 // double click, quantity, basket, tick, note, send, and the order among the previous orders.
-#include "app/core/mesajdialog.h"
-#include "app/core/utils.h"
+#include "core/mesajdialog.h"
+#include "core/utils.h"
 #include "app/shell/programshell.h"
 #include "app/unit1.h"
 #include "catalogue/stokayarintiu.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/grid/gridcolumn.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/formatfloat.h"
 #include "platform/system/processend.h"

@@ -1,9 +1,9 @@
 // A salesperson through the real program against the in-process server, by mouse and keyboard only:
 // login window, the customer selection with its order-state counters, another customer with an
 // account report PDF on the way, and the reports window.
-#include "app/core/utils.h"
+#include "core/utils.h"
 #include "platform/dataset/clientdataset.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/layout.h"
 #include "sales/raporformu.h"
 #include "sales/seccariu.h"
 #include "sales/tarihsecu.h"

@@ -2,7 +2,7 @@
 // every tab and detail window is opened over the demo data, and each grid must show its headers,
 // amounts and dates whole, enough rows, and no sideways scroll; captions must fit their controls.
 // Pictures of what was checked go to $RAVLA_SCREENS (default: a temporary folder).
-#include "app/core/callframe.h"
+#include "core/callframe.h"
 #include "catalogue/stokayarintiu.h"
 #include "history/cariekstre.h"
 #include "history/oncekisiparisler.h"

@@ -3,9 +3,9 @@
 // server that never answers, a dropped answer, broken JSON, wrong types, an unknown class, a
 // missing column, a stream of the wrong size. The real reference server answers everything else,
 // through a scripted server that spoils only the chosen method's answers.
-#include "app/core/application.h"
-#include "app/core/mesajdialog.h"
-#include "app/core/utils.h"
+#include "core/application.h"
+#include "core/mesajdialog.h"
+#include "core/utils.h"
 #include "app/login/girisformu.h"
 #include "app/shell/programshell.h"
 #include "app/unit1.h"

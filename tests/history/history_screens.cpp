@@ -1,7 +1,7 @@
 // Renders the statement, previous-orders and balances tabs and the three detail windows with the
 // reference server's demo data: history_screens <folder>.
-#include "app/core/mainwindowhost.h"
-#include "app/core/utils.h"
+#include "core/mainwindowhost.h"
+#include "core/utils.h"
 #include "history/bakiyelersekmesi.h"
 #include "history/cariekstre.h"
 #include "history/oncekisiparisler.h"

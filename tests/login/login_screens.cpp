@@ -1,8 +1,8 @@
 // Renders the login window and the windows it leads to: login_screens <folder>
-#include "app/core/application.h"
-#include "app/core/mesajdialog.h"
-#include "app/core/utils.h"
-#include "app/core/windowstyle.h"
+#include "core/application.h"
+#include "core/mesajdialog.h"
+#include "core/utils.h"
+#include "core/windowstyle.h"
 #include "app/login/dosyaindiru.h"
 #include "app/login/girisformu.h"
 #include "app/login/kullanicikayitu.h"

@@ -1,6 +1,6 @@
 // The login window against a scripted server that plays the distributor's server and the IP lookup.
-#include "app/core/identity.h"
-#include "app/core/utils.h"
+#include "core/identity.h"
+#include "core/utils.h"
 #include "app/login/girisformu.h"
 #include "platform/dbx/jsonmarshal.h"
 #include "platform/dbx/sqlconnection.h"

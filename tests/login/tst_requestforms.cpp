@@ -1,7 +1,7 @@
 // The windows the login leads to: the self-update download, the password-change request and the
 // request page.
-#include "app/core/identity.h"
-#include "app/core/utils.h"
+#include "core/identity.h"
+#include "core/utils.h"
 #include "app/login/dosyaindiru.h"
 #include "app/login/formistekyeniu.h"
 #include "app/login/kullanicikayitu.h"

@@ -1,8 +1,8 @@
 // Renders the main window after the start-up loads over the demo data, the opening-advertisement
 // pager and the announcements tab: messages_screens <folder>
-#include "app/core/application.h"
-#include "app/core/callframe.h"
-#include "app/core/windowstyle.h"
+#include "core/application.h"
+#include "core/callframe.h"
+#include "core/windowstyle.h"
 #include "app/shell/programshell.h"
 #include "app/unit1.h"
 #include "messages/acilisreklamu.h"

@@ -1,5 +1,5 @@
-#include "app/core/callframe.h"
-#include "app/core/utils.h"
+#include "core/callframe.h"
+#include "core/utils.h"
 #include "messages/acilisyukleri.h"
 #include "platform/dbx/dbxtable.h"
 #include "platform/widgets/realtimemarquee.h"

@@ -1,4 +1,4 @@
-#include "app/core/utils.h"
+#include "core/utils.h"
 #include "catalogue/stoklistesi.h"
 #include "messages/hedefyonlendir.h"
 #include "tests/messages/messageshost.h"

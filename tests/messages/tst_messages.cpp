@@ -1,4 +1,4 @@
-#include "app/core/utils.h"
+#include "core/utils.h"
 #include "messages/acilisreklamu.h"
 #include "messages/acilisyukleri.h"
 #include "messages/duyurusekmesi.h"

@@ -1,6 +1,6 @@
 // Renders the customer selection and the reports window with the reference server's demo data:
 // sales_screens <folder>.
-#include "app/core/utils.h"
+#include "core/utils.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/grid/gridview.h"
 #include "sales/raporformu.h"

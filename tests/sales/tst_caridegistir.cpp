@@ -1,5 +1,5 @@
 // "Başka Cari Seç" in the real main window with its tabs, against the reference server in-process.
-#include "app/core/utils.h"
+#include "core/utils.h"
 #include "app/shell/programshell.h"
 #include "app/unit1.h"
 #include "basket/baskettab.h"

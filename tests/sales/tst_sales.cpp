@@ -1,7 +1,7 @@
 // The customer selection, the customer change and the reports window, against the reference server
 // in-process and a scripted server for answers the reference server never gives.
-#include "app/core/mainwindowhost.h"
-#include "app/core/utils.h"
+#include "core/mainwindowhost.h"
+#include "core/utils.h"
 #include "platform/dbx/dbxtable.h"
 #include "platform/dbx/jsonmarshal.h"
 #include "platform/dbx/sqlconnection.h"

@@ -1,4 +1,4 @@
-#include "app/core/callframe.h"
+#include "core/callframe.h"
 #include "tests/support/scriptedserver.h"
 
 #include <QtConcurrent/QtConcurrentRun>

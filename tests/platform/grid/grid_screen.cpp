@@ -1,7 +1,8 @@
 // Renders a stock-list grid and a grouped report grid to a PNG (the picture in docs/screens).
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
-#include "platform/grid/gridhelpers.h"
+#include "core/gridlayouts.h"
+#include "rules/money.h"
 #include "platform/grid/gridview.h"
 
 #include <QApplication>

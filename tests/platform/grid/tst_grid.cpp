@@ -2,7 +2,8 @@
 #include "platform/dataset/datasource.h"
 #include "platform/grid/gridfooter.h"
 #include "platform/grid/gridheader.h"
-#include "platform/grid/gridhelpers.h"
+#include "core/gridlayouts.h"
+#include "rules/money.h"
 #include "platform/grid/gridrowsmodel.h"
 #include "platform/grid/gridview.h"
 

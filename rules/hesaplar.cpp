@@ -1,7 +1,7 @@
-#include "history/hesaplar.h"
+#include "rules/hesaplar.h"
 
 #include "platform/dataset/clientdataset.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/money.h"
 #include "platform/system/formatfloat.h"
 
 #include <QDir>

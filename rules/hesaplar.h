@@ -7,7 +7,7 @@
 #include <QPair>
 #include <QString>
 
-#include "basket/sepettoplam.h"
+#include "rules/sepettoplam.h"
 
 class TClientDataSet;
 

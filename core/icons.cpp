@@ -1,4 +1,4 @@
-#include "app/core/icons.h"
+#include "core/icons.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/core/mesajdialog.h"
+#include "core/mesajdialog.h"
 
 #include "platform/system/screen.h"
 #include "platform/widgets/fixedwindow.h"

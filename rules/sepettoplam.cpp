@@ -1,7 +1,7 @@
-#include "basket/sepettoplam.h"
+#include "rules/sepettoplam.h"
 
 #include "platform/dataset/clientdataset.h"
-#include "platform/grid/gridhelpers.h"
+#include "rules/money.h"
 
 SepetToplamlari SepetToplamHesapla(TClientDataSet &sepet)
 {

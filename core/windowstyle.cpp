@@ -1,4 +1,4 @@
-#include "app/core/windowstyle.h"
+#include "core/windowstyle.h"
 
 #include <QApplication>
 #include <QFile>

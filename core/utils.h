@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/mesajdialog.h"
+#include "core/mesajdialog.h"
 
 #include <QString>
 #include <functional>
@@ -25,8 +25,6 @@ RetryWait setRetryWait(RetryWait wait);
 // Called on a worker, it runs on the window thread and the worker waits for the answer.
 int MesajGoster(const QString &text, int kind, int buttons, int focusButton);
 
-// Display format "#,###,##0.00" on every plain floating-point field (not Currency, not BCD).
-void OndalikBicimle(TClientDataSet &dataSet);
 // Open and not empty.
 bool DoluMu(const TClientDataSet &dataSet);
 // Walks from the first record to the first with SEC = 1; the cursor stays where the walk stopped.

@@ -13,7 +13,7 @@
 // With a CallError the call's Exception (and only that) is caught: the result is false and the
 // error's class and message are kept. Without one the Exception reaches the caller.
 
-#include "app/core/utils.h"
+#include "core/utils.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/system/exception.h"
 #include "server/proxim.h"

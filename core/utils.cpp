@@ -1,4 +1,4 @@
-#include "app/core/utils.h"
+#include "core/utils.h"
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dbx/sqlconnection.h"
@@ -91,14 +91,6 @@ int MesajGoster(const QString &text, int kind, int buttons, int focusButton)
         break;
     }
     return dialog.exec();
-}
-
-void OndalikBicimle(TClientDataSet &dataSet)
-{
-    for (const auto &field : dataSet.Fields()) {
-        if (field->DataType() == TFieldType::ftFloat)
-            field->setDisplayFormat(QStringLiteral("#,###,##0.00"));
-    }
 }
 
 bool DoluMu(const TClientDataSet &dataSet)

@@ -1,4 +1,4 @@
-#include "app/core/sekmeyukleyici.h"
+#include "core/sekmeyukleyici.h"
 
 #include "platform/dataset/datasource.h"
 #include "platform/grid/gridview.h"

@@ -1,4 +1,4 @@
-#include "app/core/application.h"
+#include "core/application.h"
 
 #include "platform/system/exception.h"
 

@@ -1,5 +1,5 @@
 // The arithmetic and rules of the order and statement windows, without windows.
-#include "history/hesaplar.h"
+#include "rules/hesaplar.h"
 #include "platform/dataset/clientdataset.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "app/core/identity.h"
+#include "core/identity.h"
 
-#include "app/core/diskaliases.h"
+#include "core/diskaliases.h"
 
 #include <QDir>
 #include <QFile>

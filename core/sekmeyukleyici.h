@@ -15,8 +15,8 @@
 // meanwhile. When the owner goes during a load the continuation is dropped; the step ends on its own
 // values and its result is thrown away.
 
-#include "app/core/callframe.h"
-#include "app/core/utils.h"
+#include "core/callframe.h"
+#include "core/utils.h"
 #include "platform/dbx/dbxtable.h"
 #include "platform/system/async.h"
 

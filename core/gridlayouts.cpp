@@ -1,23 +1,9 @@
-#include "platform/grid/gridhelpers.h"
+#include "core/gridlayouts.h"
 
-#include "platform/dataset/clientdataset.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/screenwidth.h"
-#include "platform/system/exception.h"
-#include "platform/system/formatfloat.h"
 
-#include <QLocale>
 #include <QVector>
-
-void FormatAyarla(TClientDataSet *dataSet)
-{
-    if (!dataSet)
-        return;
-    for (const auto &field : dataSet->Fields()) {
-        if (field->ClassName() == QLatin1String("TFloatField"))
-            field->setDisplayFormat(QStringLiteral("#,###,##0.00"));
-    }
-}
 
 bool OrantiliGenislik(GridView *view, int gridWidth)
 {
@@ -44,7 +30,7 @@ bool OrantiliGenislik(GridView *view, int gridWidth)
 
 void GenislikAyarla(GridView *view, int screenWidth)
 {
-    if (screenWidth > LayoutThreshold) {
+    if (GenisDuzen(screenWidth)) {
         view->BeginUpdate();
         OrantiliGenislik(view, view->width());
         view->EndUpdate();
@@ -72,7 +58,7 @@ void KampanyaliEnIyile(GridView *view)
 void StokEnIyile(GridView *view, int windowWidth, const StokDuzeni &duzen)
 {
     view->BeginUpdate();
-    const bool wide = windowWidth > LayoutThreshold;
+    const bool wide = GenisDuzen(windowWidth);
     for (GridColumn *column : duzen.fiyatKolonlari) {
         if (column)
             column->setVisible(wide);
@@ -91,29 +77,6 @@ void StokEnIyile(GridView *view, int windowWidth, const StokDuzeni &duzen)
             duzen.fiyatBilgisi->setWidth(150);
     }
     view->EndUpdate();
-}
-
-double Yuvarla(double value)
-{
-    const QLocale locale;
-    QString text = FormatFloat(QStringLiteral("#,###,##.00"), value, locale);
-    text.remove(locale.groupSeparator());
-    // The pattern drops a lone zero before the separator (",50"); the parse wants a digit there.
-    const QString point = locale.decimalPoint();
-    if (text.startsWith(point))
-        text.prepend(QLatin1Char('0'));
-    else if (text.startsWith(QLatin1Char('-') + point))
-        text.insert(1, QLatin1Char('0'));
-    bool ok = false;
-    const double result = locale.toDouble(text, &ok);
-    if (!ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
-    return result;
-}
-
-QString SayiBasligi(int count, const QString &label)
-{
-    return QString::number(count) + QLatin1Char('=') + label;
 }
 
 void applyCatalogueLook(GridView *view)
