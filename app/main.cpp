@@ -1,9 +1,9 @@
-#include "core/application.h"
-#include "core/buildconfig.h"
-#include "core/windowstyle.h"
 #include "app/login/formistekyeniu.h"
 #include "app/shell/programshell.h"
 #include "app/unit1.h"
+#include "core/application.h"
+#include "core/buildconfig.h"
+#include "core/windowstyle.h"
 
 #include <QScreen>
 

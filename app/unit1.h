@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/mainwindowhost.h"
 #include "app/shell/mainsession.h"
+#include "core/mainwindowhost.h"
 
 #include <QMainWindow>
 #include <memory>

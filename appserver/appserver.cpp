@@ -120,6 +120,69 @@ QString escapedLogText(const QString &text)
     return out;
 }
 
+// Lets so many callers through at once and the rest in the order they came. Hundreds of handlers
+// running at once on a few cores only share them out in slices and each keeps its own database
+// connection warm; a short queue in arrival order answers the same calls sooner and more evenly.
+class FifoGate
+{
+public:
+    explicit FifoGate(std::size_t most) : m_free(most) {}
+
+    class Pass
+    {
+    public:
+        explicit Pass(FifoGate &gate) : m_gate(gate) { m_gate.enter(); }
+        ~Pass() { m_gate.leave(); }
+        Pass(const Pass &) = delete;
+        Pass &operator=(const Pass &) = delete;
+
+    private:
+        FifoGate &m_gate;
+    };
+
+private:
+    struct Waiter
+    {
+        std::condition_variable turn;
+        bool admitted = false;
+    };
+
+    void enter()
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_free > 0 && m_waiting.empty()) {
+            --m_free;
+            return;
+        }
+        Waiter me;
+        m_waiting.push_back(&me);
+        me.turn.wait(lock, [&] { return me.admitted; });
+    }
+
+    void leave()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_waiting.empty()) {
+            ++m_free;
+            return;
+        }
+        // The slot passes straight to the longest waiter; nobody arriving meanwhile can take it.
+        Waiter *next = m_waiting.front();
+        m_waiting.pop_front();
+        next->admitted = true;
+        next->turn.notify_one();
+    }
+
+    std::mutex m_mutex;
+    std::size_t m_free;
+    std::deque<Waiter *> m_waiting;
+};
+
+std::size_t handlerSlots()
+{
+    return std::max<std::size_t>(4, 4 * std::size_t(std::thread::hardware_concurrency()));
+}
+
 } // namespace
 
 class AppServer::Private
@@ -144,8 +207,7 @@ public:
         try {
             const bool isNew = !QFileInfo::exists(options.databasePath);
             Connection db(options.databasePath, isNew);
-            Statement check(db.handle(),
-                            "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'STOK'");
+            Statement check(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'STOK'");
             check.step();
             const bool empty = check.columnInt(0) == 0;
             check.reset();
@@ -156,7 +218,7 @@ public:
                 createSchema(db);
                 seedDemoData(db, SeedOptions{options.stockCount, options.today});
             } else {
-                Statement index(db.handle(), "SELECT COUNT(*) FROM sqlite_master WHERE name = 'STOKARA'");
+                Statement index(db, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'STOKARA'");
                 index.step();
                 const bool indexed = index.columnInt(0) > 0;
                 index.reset();
@@ -424,6 +486,7 @@ public:
                 access.enforce = options.authorize;
                 access.user = session.login.user;
                 access.computerId = session.login.computerId;
+                FifoGate::Pass pass(handlers);
                 body = methods->call(method, parameters ? parameters->as_array() : none, access);
                 if (access.loggedIn)
                     sessions->bind(session.id, {*access.loggedIn, access.loggedInComputer});
@@ -459,11 +522,6 @@ public:
     void storeRequestForm(const httplib::Request &req, httplib::Response &res)
     {
         try {
-            auto lease = pool->acquire();
-            WriteTransaction t(*lease);
-            Statement q(lease->handle(),
-                        "INSERT INTO ISTEKFORM (CARINO, KULLANICI, BILGISAYARID, FIRMAADI, YETKILI, "
-                        "TELEFON, MAIL, MESAJ, IP, TARIH) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
             httplib::Params form;
             httplib::detail::parse_query_text(req.body, form);
             for (const char *key :
@@ -476,13 +534,16 @@ public:
                     return;
                 }
             }
-            int k = 1;
-            for (const char *key :
-                 {"carino", "kullanici", "id", "firmaadi", "yetkili", "telefon", "mail", "mesaj"})
-                q.bind(k++, formValue(req, form, key));
-            q.bind(k++, req.remote_addr).bind(k++, QDateTime::currentDateTime().toString(Qt::ISODate));
-            q.exec();
-            t.commit();
+            pool->writer().write([&](Connection &db) {
+                Statement q(db, "INSERT INTO ISTEKFORM (CARINO, KULLANICI, BILGISAYARID, FIRMAADI, YETKILI, "
+                                "TELEFON, MAIL, MESAJ, IP, TARIH) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                int k = 1;
+                for (const char *key :
+                     {"carino", "kullanici", "id", "firmaadi", "yetkili", "telefon", "mail", "mesaj"})
+                    q.bind(k++, formValue(req, form, key));
+                q.bind(k++, req.remote_addr).bind(k++, QDateTime::currentDateTime().toString(Qt::ISODate));
+                q.exec();
+            });
             res.set_content(requestThanksPage().toUtf8().toStdString(), "text/html; charset=utf-8");
             log(QStringLiteral("POST /formmailgonder.aspx id=%1").arg(formValue(req, form, "id")));
         } catch (const std::exception &e) {
@@ -497,6 +558,7 @@ public:
     std::unique_ptr<ConnectionPool> pool;
     std::unique_ptr<ServerMethods> methods;
     std::unique_ptr<SessionStore> sessions;
+    FifoGate handlers{handlerSlots()};
     std::mutex loginMutex;
     std::map<std::string, std::deque<std::chrono::steady_clock::time_point>> loginTimes;
     std::unique_ptr<httplib::Server> http;
@@ -591,14 +653,12 @@ bool AppServer::registerComputer(const QString &computerId, const QString &userN
 {
     if (!d->pool)
         return false;
-    auto lease = d->pool->acquire();
-    WriteTransaction t(*lease);
-    Statement q(lease->handle(), "INSERT OR REPLACE INTO BILGISAYAR (BILGISAYARID, KULLANICI, KAYITTARIHI) "
-                                 "SELECT ?, SIRANO, date('now') FROM KULLANICI WHERE ADI = ?");
-    q.bind(1, computerId).bind(2, userName).exec();
-    const bool added = lease->changes() > 0;
-    t.commit();
-    return added;
+    return d->pool->writer().write([&](Connection &db) {
+        Statement q(db, "INSERT OR REPLACE INTO BILGISAYAR (BILGISAYARID, KULLANICI, KAYITTARIHI) "
+                        "SELECT ?, SIRANO, date('now') FROM KULLANICI WHERE ADI = ?");
+        q.bind(1, computerId).bind(2, userName).exec();
+        return db.changes() > 0;
+    });
 }
 
 QList<QVariantList> AppServer::query(const QString &sql, const QVariantList &binds) const

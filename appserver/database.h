@@ -3,12 +3,19 @@
 #include <QByteArray>
 #include <QString>
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -22,11 +29,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class Connection;
+
 // One prepared statement. Every value reaches SQLite through a bound parameter.
 class Statement
 {
 public:
     Statement(sqlite3 *db, std::string_view sql);
+    // Borrows the connection's prepared statement of this text when it has one free, and gives it back
+    // (reset) at the end: preparing a join costs more than running it for a few rows.
+    Statement(Connection &c, std::string_view sql);
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
@@ -63,6 +75,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
+    bool *m_borrowed = nullptr; // the cache's in-use mark of a borrowed statement
 };
 
 // One SQLite connection. Each server thread borrows its own from the pool.
@@ -85,7 +98,17 @@ public:
     void rollback();
 
 private:
+    friend class Statement;
+    struct Cached
+    {
+        sqlite3_stmt *stmt = nullptr;
+        bool inUse = false;
+    };
+
     sqlite3 *m_db = nullptr;
+    // Statements by their text; few distinct texts, so a bound only guards against a caller that
+    // would build a new text for every call.
+    std::unordered_map<std::string, Cached> m_statements;
 };
 
 // Runs a write transaction; rolls back unless committed. Writers of this process queue on a mutex
@@ -104,11 +127,65 @@ private:
     bool m_done = false;
 };
 
+// The one writer of a running server: a connection on a thread of its own. Writes that queue while
+// a transaction is being written go together into the next one, each in a savepoint of its own (a
+// failing one is undone alone), and one commit ends them all: a crowd of writers costs one hand-over
+// of the write lock per batch instead of one per write, each a wake-up of a thread that may wait for
+// a core. A caller hears back only after the commit; with WAL and synchronous=NORMAL a committed
+// transaction is in the log file's pages the system holds, so it survives a kill of the process
+// (not a power cut, which can take back the last commits but never leaves the file broken).
+class Writer
+{
+public:
+    explicit Writer(const QString &path);
+    ~Writer();
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
+
+    // Runs work in a write transaction on the writer's connection and returns its result once that
+    // is committed. What work throws comes back here with its changes undone, as does a failed commit.
+    // work must not call write() again (it would wait for itself).
+    template<class Work>
+    auto write(Work &&work)
+    {
+        using Result = std::invoke_result_t<Work &, Connection &>;
+        if constexpr (std::is_void_v<Result>) {
+            run([&](Connection &c) { work(c); });
+        } else {
+            std::optional<Result> result;
+            run([&](Connection &c) { result.emplace(work(c)); });
+            return std::move(*result);
+        }
+    }
+
+    // Writes committed since start, the transactions they took, and the writes waiting for their turn.
+    std::size_t writes() const;
+    std::size_t transactions() const;
+    std::size_t waiting() const;
+
+private:
+    struct Job;
+    void run(const std::function<void(Connection &)> &work);
+    void loop();
+    void apply(std::vector<Job *> &batch);
+
+    std::unique_ptr<Connection> m_connection;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Job *> m_queue;
+    bool m_stopping = false;
+    std::size_t m_writes = 0;
+    std::size_t m_transactions = 0;
+    std::thread m_thread;
+};
+
 class ConnectionPool
 {
 public:
     explicit ConnectionPool(QString path);
     ~ConnectionPool();
+
+    Writer &writer() { return *m_writer; }
 
     class Lease
     {
@@ -134,6 +211,7 @@ private:
     QString m_path;
     std::mutex m_mutex;
     std::vector<std::unique_ptr<Connection>> m_free;
+    std::unique_ptr<Writer> m_writer;
 };
 
 } // namespace appserver

@@ -26,7 +26,8 @@ struct Access
     QString loggedInComputer;
 };
 
-// The server class TServerMethods1: every method the client calls, answered from the database.
+// The server class TServerMethods1: every method the client calls, answered from the database. The
+// handlers live in methods/, one file per subject.
 class ServerMethods
 {
 public:
@@ -39,8 +40,6 @@ public:
     // The answer body {"result":[...]} of a call; throws CallError for bad input.
     // With access.enforce, a call the session's user may not make throws Forbidden.
     std::string call(const std::string &method, const boost::json::array &parameters, Access &access);
-
-    struct Context;
 
 private:
     ConnectionPool &m_pool;

@@ -90,16 +90,21 @@ const char *typeName(int type)
 
 // "2026-04-04" or "2026-04-04T14:30:05" as DataSnap writes a time stamp: the time only when it is
 // not midnight, then "." and the milliseconds unpadded ("2026-04-04.0", "2026-04-04 14:30:05.0").
+// Stored values carry no zone and are written back as they are: read as UTC, no time-zone rule (nor
+// the C library's lock around it) is consulted, and a local clock change cannot shift or void one.
 void appendTimeStamp(std::string &out, std::string_view stored, const char *column)
 {
     const QString text = QString::fromUtf8(stored.data(), qsizetype(stored.size()));
-    QDateTime value = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!value.isValid())
-        value = QDate::fromString(text, Qt::ISODate).startOfDay();
-    if (!value.isValid())
+    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    QTime time(0, 0);
+    if (text.size() > 10)
+        time = text.at(10) == QLatin1Char('T') || text.at(10) == QLatin1Char(' ')
+                   ? QTime::fromString(text.mid(11), Qt::ISODateWithMs)
+                   : QTime();
+    if (!date.isValid() || !time.isValid())
         throw ConversionError(std::string(column) + " sütunundaki '" + std::string(stored) +
                               "' tarih olarak yazılamıyor");
-    appendJsonString(out, timeStampText(value).toStdString());
+    appendJsonString(out, timeStampText(QDateTime(date, time, Qt::UTC)).toStdString());
 }
 
 void appendWideMemo(std::string &out, std::string_view stored)
@@ -142,11 +147,11 @@ std::string tableText(Statement &query, const std::vector<ColumnSpec> &columns)
                                       typeName(columns[c].type) + " olarak yazılamıyor");
             switch (columns[c].type) {
             case DbxInt16: {
-                const std::int64_t n = query.columnInt64(col);
-                if (n < -32768 || n > 32767)
-                    throw ConversionError(std::string(columns[c].name) + " sütunundaki " + std::to_string(n) +
+                const std::int64_t v = query.columnInt64(col);
+                if (v < -32768 || v > 32767)
+                    throw ConversionError(std::string(columns[c].name) + " sütunundaki " + std::to_string(v) +
                                           " Int16 olarak yazılamıyor");
-                appendJsonNumber(out, int(n));
+                appendJsonNumber(out, int(v));
                 break;
             }
             case DbxInt32:

@@ -1,20 +1,20 @@
 #include "basket/baskettab.h"
 
+#include "basket/onaysipu.h"
+#include "basket/stokdetaypenceresi.h"
 #include "core/callframe.h"
+#include "core/gridlayouts.h"
 #include "core/icons.h"
 #include "core/utils.h"
-#include "basket/onaysipu.h"
-#include "rules/sepettoplam.h"
-#include "basket/stokdetaypenceresi.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/grid/gridcolumn.h"
 #include "platform/grid/gridexport.h"
-#include "core/gridlayouts.h"
-#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/async.h"
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"
+#include "rules/money.h"
+#include "rules/sepettoplam.h"
 
 #include <QAction>
 #include <QApplication>
@@ -363,12 +363,13 @@ void BasketTab::ssepetShow()
 
 bool BasketTab::SepetGetir()
 {
-    const std::unique_ptr<TSQLConnection> clone = m_host.connection().CloneConnection();
     const int carino = m_host.session().CARINO();
-    DbxTable packet;
-    if (!SunucuCagir(*clone, 1, [&](TServerMethods1Client &p) { packet = p.SepetVer2(carino); }))
+    const CallResult<DbxTable> packet =
+        CallServer(m_host.connection(), [carino](TServerMethods1Client &p) { return p.SepetVer2(carino); });
+    RaiseIfRaised(packet);
+    if (!packet.ok())
         return false;
-    AssignPacket(packet, m_sepet);
+    AssignPacket(packet.value, m_sepet);
     FormatAyarla(&m_sepet);
     m_host.setTabCaption(m_sheet, SayiBasligi(m_sepet.RecordCount(), QStringLiteral("Sepet")));
     SepetToplamHesapla();
@@ -394,10 +395,9 @@ void BasketTab::SepetToplamHesapla()
 
 bool BasketTab::SecimGonder(int sirano, int secim)
 {
-    CallError hata;
-    return KlondaSunucuCagir(
-        m_host.connection(), 1, [&](TServerMethods1Client &p) { p.SepetSecimGuncelle(sirano, secim); },
-        &hata);
+    return CallServer(m_host.connection(),
+                      [sirano, secim](TServerMethods1Client &p) { p.SepetSecimGuncelle(sirano, secim); })
+        .ok();
 }
 
 void BasketTab::CariBakiyeUyariBak()
@@ -407,12 +407,9 @@ void BasketTab::CariBakiyeUyariBak()
     const int carino = m_host.session().CARINO();
     QPointer<QLabel> label = lbluyarbakiye;
     CreateAnonymousThread([clone, carino, label] {
-        QString text;
-        CallError hata;
-        SunucuCagir(
-            *clone, 0, [&](TServerMethods1Client &p) { text = p.CariVadeGunGecmismiBul(carino); }, &hata);
-        if (hata.raised)
-            text.clear();
+        const CallResult<QString> found = CallServerHere(
+            *clone, [carino](TServerMethods1Client &p) { return p.CariVadeGunGecmismiBul(carino); });
+        const QString text = found.ok() ? found.value : QString();
         Synchronize([&] {
             if (label)
                 label->setText(text);
@@ -527,16 +524,24 @@ void BasketTab::SepeteEkle(const QVariantMap &row, double quantity, double unitP
 {
     const TSonucBilgisi &s = m_host.session();
     const auto sayi = [&](const char *name) { return row.value(QLatin1String(name)).toDouble(); };
-    int sonuc = 0;
-    if (!SunucuCagir(m_host.connection(), 1, [&](TServerMethods1Client &p) {
-            sonuc = p.SepetEkle2(
-                kopya(s), s.CARINO(), row.value(QStringLiteral("STOK_STOKNO")).toInt(),
-                row.value(QStringLiteral("BARKOD")).toString(), row.value(QStringLiteral("ADI")).toString(),
-                quantity, qlonglong(sayi("KDV")), unitPrice, sayi("IND1"), s.Sirano(),
-                row.value(QStringLiteral("K")).toInt(), sayi("IND2"), sayi("IND3"), sayi("IND4"));
-        }))
+    const CallResult<int> sonuc = CallServer(
+        m_host.connection(),
+        [b = kopya(s), carino = s.CARINO(), stokno = row.value(QStringLiteral("STOK_STOKNO")).toInt(),
+         barkod = row.value(QStringLiteral("BARKOD")).toString(),
+         adi = row.value(QStringLiteral("ADI")).toString(), quantity, kdv = qlonglong(sayi("KDV")), unitPrice,
+         ind1 = sayi("IND1"), sirano = s.Sirano(), k = row.value(QStringLiteral("K")).toInt(),
+         ind2 = sayi("IND2"), ind3 = sayi("IND3"), ind4 = sayi("IND4")](TServerMethods1Client &p) {
+            return p.SepetEkle2(b, carino, stokno, barkod, adi, quantity, kdv, unitPrice, ind1, sirano, k,
+                                ind2, ind3, ind4);
+        });
+    if (!sonuc.ok()) {
+        ShowCallError(sonuc);
+        // Given up: the line may have been added; the basket shows what the server holds.
+        if (sonuc.outcome == CallOutcome::GivenUp)
+            SepetGetir();
         return;
-    if (sonuc == 1)
+    }
+    if (sonuc.value == 1)
         SepetGetir();
 }
 
@@ -557,16 +562,21 @@ void BasketTab::SepetSatirGuncelle(int sirano, double quantity, double unitPrice
     const TSonucBilgisi &s = m_host.session();
     const QVariantMap line = currentLine();
     const auto sayi = [&](const char *name) { return line.value(QLatin1String(name)).toDouble(); };
-    int sonuc = 0;
-    if (!SunucuCagir(m_host.connection(), 1, [&](TServerMethods1Client &p) {
-            sonuc =
-                p.SepetGuncelle2(kopya(s), s.CARINO(), 0, line.value(QStringLiteral("BARKOD")).toString(),
-                                 line.value(QStringLiteral("STOKADI")).toString(), quantity,
-                                 qlonglong(sayi("KDV")), unitPrice, sayi("INDIRIMORANI1"), s.Sirano(), sirano,
-                                 sayi("INDIRIMORANI2"), sayi("INDIRIMORANI3"), sayi("INDIRIMORANI4"));
-        }))
+    const CallResult<int> sonuc = CallServer(
+        m_host.connection(),
+        [b = kopya(s), carino = s.CARINO(), barkod = line.value(QStringLiteral("BARKOD")).toString(),
+         adi = line.value(QStringLiteral("STOKADI")).toString(), quantity, kdv = qlonglong(sayi("KDV")),
+         unitPrice, ind1 = sayi("INDIRIMORANI1"), kullanici = s.Sirano(), sirano,
+         ind2 = sayi("INDIRIMORANI2"), ind3 = sayi("INDIRIMORANI3"),
+         ind4 = sayi("INDIRIMORANI4")](TServerMethods1Client &p) {
+            return p.SepetGuncelle2(b, carino, 0, barkod, adi, quantity, kdv, unitPrice, ind1, kullanici,
+                                    sirano, ind2, ind3, ind4);
+        });
+    if (!sonuc.ok()) {
+        ShowCallError(sonuc);
         return;
-    if (sonuc == 1)
+    }
+    if (sonuc.value == 1)
         SepetGetir();
 }
 
@@ -619,9 +629,14 @@ void BasketTab::SatrSil1Click()
     const int sirano = m_sepet.FieldByName(QStringLiteral("SIRANO"))->AsInteger();
     const QString aciklama = m_sepet.FieldByName(QStringLiteral("BARKOD"))->AsString() + QLatin1Char('-') +
                              m_sepet.FieldByName(QStringLiteral("STOKADI"))->AsString();
-    if (!SunucuCagir(m_host.connection(), 1,
-                     [&](TServerMethods1Client &p) { p.SepetSatirSil(kopya(s), sirano, aciklama); }))
+    const CallResult<int> silindi =
+        CallServer(m_host.connection(), [b = kopya(s), sirano, aciklama](TServerMethods1Client &p) {
+            return p.SepetSatirSil(b, sirano, aciklama);
+        });
+    if (!silindi.ok()) {
+        ShowCallError(silindi);
         return;
+    }
     SepetGetir();
     MesajGoster(QStringLiteral("Satır silindi !"), mtInformation, mbOKOnly, mbOK);
 }
@@ -634,13 +649,23 @@ void BasketTab::HepsiniSil1Click()
         mrYes)
         return;
     const TSonucBilgisi &s = m_host.session();
-    if (!SunucuCagir(m_host.connection(), 1, [&](TServerMethods1Client &p) { p.SepetHepsiniSil(kopya(s)); }))
+    const CallResult<int> silindi = CallServer(
+        m_host.connection(), [b = kopya(s)](TServerMethods1Client &p) { return p.SepetHepsiniSil(b); });
+    if (!silindi.ok()) {
+        ShowCallError(silindi);
         return;
+    }
     MesajGoster(QStringLiteral("Sepet Silindi !"), mtInformation, mbOKOnly, mbOK);
     SepetGetir();
 }
 
 // Sending the order ------------------------------------------------------------------------------
+
+namespace {
+const QString kGonderimSuruyor =
+    QStringLiteral("Siparişin sonucu henüz gelmedi. Sepet, sunucunun cevabı gelince yeniden yüklenecek; o "
+                   "zamana kadar sipariş tekrar gönderilemez.");
+}
 
 QString BasketTab::aciklama() const
 {
@@ -650,6 +675,11 @@ QString BasketTab::aciklama() const
 
 void BasketTab::Button1Click()
 {
+    // An order the user stopped waiting for may still be on its way: nothing is sent before its end.
+    if (m_gonderimSuruyor) {
+        MesajGoster(kGonderimSuruyor, mtWarning, mbOKOnly, mbOK);
+        return;
+    }
     // The lines shown may already be ordered: the user sees the server's basket before sending again.
     // (An error raised by the reload leaves the basket marked as old.)
     if (m_sepetEski) {
@@ -671,6 +701,11 @@ void BasketTab::Button1Click()
         MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), mtInformation, mbOKOnly, mbOK);
         SepetGetir();
         aciklamagir->clear();
+    } else if (m_gonderimSuruyor) {
+        // Given up: the basket is shown as the server holds it now and again once the send has ended.
+        MesajGoster(kGonderimSuruyor, mtWarning, mbOKOnly, mbOK);
+        m_sepetEski = true;
+        SepetGetir();
     } else {
         MesajGoster(QStringLiteral("Sipariş Göndermede Hata"), mtError, mbOKOnly, mbOK);
         // Without an answer the server may have stored the order: show what its basket holds now,
@@ -685,16 +720,29 @@ void BasketTab::Button1Click()
 bool BasketTab::SiparisGonder(int kargoyeni, int kargo, int teslim, bool *cevapYok)
 {
     const TSonucBilgisi &s = m_host.session();
-    const QString not_ = aciklama();
-    bool sonuc = false;
-    CallError hata;
-    const bool cagrildi = SunucuCagir(
-        m_host.connection(), 1,
-        [&](TServerMethods1Client &p) {
-            sonuc = p.SiparisKaydet(kopya(s), s.CARINO(), teslim, kargo, not_, s.Sirano(), kargoyeni);
+    QPointer<BasketTab> self(this);
+    const CallResult<bool> sonuc = CallServer(
+        m_host.connection(),
+        [b = kopya(s), carino = s.CARINO(), teslim, kargo, not_ = aciklama(), sirano = s.Sirano(),
+         kargoyeni](TServerMethods1Client &p) {
+            return p.SiparisKaydet(b, carino, teslim, kargo, not_, sirano, kargoyeni);
         },
-        &hata);
+        [self] {
+            if (self)
+                self->gonderimBitti();
+        });
+    if (sonuc.outcome == CallOutcome::GivenUp) {
+        m_gonderimSuruyor = true;
+        Button1->setEnabled(false);
+    }
     if (cevapYok)
-        *cevapYok = hata.raised;
-    return cagrildi && sonuc;
+        *cevapYok = sonuc.answerUnknown();
+    return sonuc.ok() && sonuc.value;
+}
+
+void BasketTab::gonderimBitti()
+{
+    m_gonderimSuruyor = false;
+    Button1->setEnabled(true);
+    m_sepetEski = !SepetGetir();
 }

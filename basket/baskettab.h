@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/mainwindowhost.h"
 #include "basket/sepetdetay.h"
+#include "core/mainwindowhost.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
 
@@ -89,6 +89,7 @@ private:
     QVariantMap currentLine() const;
     bool focusedLine(); // positions sepet on the focused grid row's SIRANO
     QString aciklama() const;
+    void gonderimBitti(); // the send the user stopped waiting for has ended
 
     MainWindowHost &m_host;
     QWidget *m_sheet;
@@ -111,4 +112,6 @@ private:
     QPushButton *Button2 = nullptr;
     // An order's answer was lost and the basket could not be reloaded yet: no send before it is.
     bool m_sepetEski = false;
+    // The user stopped waiting for an order send that has not ended yet: no send before it has.
+    bool m_gonderimSuruyor = false;
 };

@@ -1,7 +1,7 @@
 #include "catalogue/katalogkolonlari.h"
 
-#include "core/icons.h"
 #include "catalogue/katalogikonlari.h"
+#include "core/icons.h"
 #include "platform/grid/gridcolumn.h"
 #include "platform/grid/gridview.h"
 

@@ -1,13 +1,13 @@
 #include "catalogue/stokayarintiu.h"
 
+#include "catalogue/resimalani.h"
 #include "core/callframe.h"
 #include "core/icons.h"
-#include "catalogue/resimalani.h"
-#include "rules/money.h"
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"
 #include "platform/widgets/amountedit.h"
 #include "platform/widgets/fixedwindow.h"
+#include "rules/money.h"
 
 #include <QBuffer>
 #include <QGridLayout>
@@ -293,29 +293,31 @@ bool Tstokayarinti::eventFilter(QObject *watched, QEvent *event)
 
 void ResimGetir(TSQLConnection &bagc, int stokno, ResimAlani *target)
 {
-    if (!BaglantiAc(bagc, 1))
-        return;
-    QString failure;
+    struct Resim
     {
-        callframe_detail::ClosesConnection closer(bagc);
-        try {
-            TServerMethods1Client proxy(bagc);
-            qint64 boy = 0;
-            QByteArray resim = proxy.ResimVer5(stokno, boy);
-            // The proxy keeps the data only when its length is the announced size.
-            if (boy != 0 && resim.size() == boy) {
-                QBuffer buffer(&resim);
-                buffer.open(QIODevice::ReadOnly);
-                QImageReader reader(&buffer, "jpeg");
-                QImage image;
-                if (!reader.canRead() || !reader.read(&image) || image.isNull())
-                    throw EReadError(QStringLiteral("JPEG resmi okunamadı (%1)").arg(reader.errorString()));
-                if (target)
-                    target->setPicture(image);
-            }
-        } catch (const Exception &error) {
-            failure = error.ClassName() + QStringLiteral(": ") + error.Message();
-        }
+        qint64 boy = 0;
+        QByteArray veri;
+    };
+    const CallResult<Resim> resim = CallServer(bagc, [stokno](TServerMethods1Client &proxy) {
+        Resim r;
+        r.veri = proxy.ResimVer5(stokno, r.boy);
+        return r;
+    });
+    QString failure;
+    if (resim.outcome == CallOutcome::Raised) {
+        failure = resim.error.className + QStringLiteral(": ") + resim.error.message;
+    } else if (resim.ok() && resim.value.boy != 0 && resim.value.veri.size() == resim.value.boy) {
+        // The data is kept only when its length is the announced size.
+        QByteArray veri = resim.value.veri;
+        QBuffer buffer(&veri);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "jpeg");
+        QImage image;
+        if (!reader.canRead() || !reader.read(&image) || image.isNull())
+            failure = EReadError(QString()).ClassName() + QStringLiteral(": ") +
+                      QStringLiteral("JPEG resmi okunamadı (%1)").arg(reader.errorString());
+        else if (target)
+            target->setPicture(image);
     }
     if (!failure.isEmpty()) {
         QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), failure,

@@ -1,19 +1,19 @@
 #include "catalogue/stoklistesi.h"
 
-#include "core/callframe.h"
-#include "core/mainwindowhost.h"
-#include "core/utils.h"
 #include "catalogue/aramafiltresi.h"
 #include "catalogue/fiyatbilgisi.h"
 #include "catalogue/katalogkolonlari.h"
 #include "catalogue/katalogsatiri.h"
+#include "core/callframe.h"
+#include "core/mainwindowhost.h"
+#include "core/utils.h"
 #include "platform/dataset/clientdataset.h"
-#include "rules/money.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/async.h"
 #include "platform/widgets/busyindicator.h"
+#include "rules/money.h"
 #include "server/baglantiu.h"
 
 #include <QAction>

@@ -1,17 +1,17 @@
 #include "catalogue/urunlistesi.h"
 
-#include "core/callframe.h"
-#include "core/utils.h"
 #include "catalogue/katalogkolonlari.h"
 #include "catalogue/katalogsatiri.h"
+#include "core/callframe.h"
+#include "core/gridlayouts.h"
+#include "core/utils.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
 #include "platform/dbx/datasetloader.h"
-#include "core/gridlayouts.h"
-#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/async.h"
 #include "platform/widgets/busyindicator.h"
+#include "rules/money.h"
 #include "server/baglantiu.h"
 
 #include <QEvent>

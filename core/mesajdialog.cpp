@@ -1,6 +1,6 @@
 #include "core/mesajdialog.h"
 
-#include "platform/system/screen.h"
+#include "platform/desktop/screen.h"
 #include "platform/widgets/fixedwindow.h"
 
 #include <QApplication>

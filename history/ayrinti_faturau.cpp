@@ -4,9 +4,9 @@
 #include "history/pencere.h"
 #include "history/siparisgrid.h"
 #include "platform/grid/gridexport.h"
-#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/formatfloat.h"
+#include "rules/money.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

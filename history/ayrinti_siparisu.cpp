@@ -1,12 +1,12 @@
 #include "history/ayrinti_siparisu.h"
 
+#include "core/gridlayouts.h"
 #include "history/altpanel.h"
-#include "rules/hesaplar.h"
 #include "history/pencere.h"
 #include "history/siparisgrid.h"
 #include "platform/grid/gridexport.h"
-#include "core/gridlayouts.h"
 #include "platform/grid/gridview.h"
+#include "rules/hesaplar.h"
 
 #include <QPushButton>
 #include <QTableView>

@@ -3,12 +3,12 @@
 #include "core/callframe.h"
 #include "core/utils.h"
 #include "history/altpanel.h"
-#include "rules/hesaplar.h"
 #include "history/siparisgrid.h"
+#include "platform/desktop/shellopen.h"
 #include "platform/grid/gridexport.h"
-#include "rules/money.h"
 #include "platform/grid/gridview.h"
-#include "platform/system/shellopen.h"
+#include "rules/hesaplar.h"
+#include "rules/money.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -105,20 +105,12 @@ void Tayrinti_tahsilat::belgeyazClick()
         QFile::remove(path);
     if (!con)
         return;
-    qint64 size = 0;
-    QByteArray makbuz;
-    try {
-        con->Open();
-    } catch (const Exception &error) {
-        // The connection's own text, and nothing is downloaded.
-        MesajGoster(error.Message(), mtError, mbOKOnly, mbOK);
-        return;
-    }
-    {
-        callframe_detail::ClosesConnection closer(*con);
-        try {
-            TServerMethods1Client proxy(*con);
-            const QByteArray stream = proxy.SAnalPosPdfVer(sirano, size);
+    const int numara = sirano;
+    const CallResult<QByteArray> indirilen = CallServer(
+        *con,
+        [numara](TServerMethods1Client &proxy) {
+            qint64 size = 0;
+            const QByteArray stream = proxy.SAnalPosPdfVer(numara, size);
             QBuffer source;
             source.setData(stream);
             source.open(QIODevice::ReadOnly);
@@ -133,12 +125,16 @@ void Tayrinti_tahsilat::belgeyazClick()
                         buffer.append(chunk, read);
                 } while (read == qint64(sizeof chunk));
             }
-            if (buffer.size() == size && size != 0)
-                makbuz = buffer;
-        } catch (const Exception &) {
-            // A failed download leaves no file, so nothing is opened below.
-        }
+            return buffer.size() == size && size != 0 ? buffer : QByteArray();
+        },
+        {}, Opening::OneAttempt);
+    if (indirilen.outcome == CallOutcome::NotConnected) {
+        // The connection's own text, and nothing is downloaded.
+        MesajGoster(indirilen.error.message, mtError, mbOKOnly, mbOK);
+        return;
     }
+    // A failed download leaves no file, so nothing is opened below.
+    const QByteArray makbuz = indirilen.ok() ? indirilen.value : QByteArray();
     // Only a receipt that is whole on disk goes to the viewer; one that cannot be written is named.
     if (!makbuz.isEmpty() && DosyaYaz(path, makbuz))
         ShellOpen(path);

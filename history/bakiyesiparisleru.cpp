@@ -1,22 +1,22 @@
 #include "history/bakiyesiparisleru.h"
 
 #include "core/callframe.h"
+#include "core/gridlayouts.h"
 #include "core/icons.h"
 #include "core/mainwindowhost.h"
 #include "core/utils.h"
 #include "history/altpanel.h"
 #include "history/bakiyedegistiru.h"
 #include "history/fiyatdegistiru.h"
-#include "rules/hesaplar.h"
 #include "history/pencere.h"
 #include "history/siparisgrid.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/grid/gridexport.h"
-#include "core/gridlayouts.h"
-#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/formatfloat.h"
 #include "platform/widgets/amountedit.h"
+#include "rules/hesaplar.h"
+#include "rules/money.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -131,27 +131,45 @@ void Tbakiyesiparisler::KullaniciTipiUygula(int musteriTipi, Yer yer)
     }
 }
 
+namespace {
+// A fresh copy of the session record for one call (the call may outlive the window).
+TSonucBilgisi kopyasi(const TSonucBilgisi &bilgi)
+{
+    TSonucBilgisi k;
+    k.Kopyala(bilgi);
+    return k;
+}
+} // namespace
+
 GridColumn *Tbakiyesiparisler::column(const QString &field) const
 {
     return m_grid->columnByField(field);
 }
 
-// A plain open of bagim (no retry, no message of its own); closed again whatever the call does.
+namespace {
+// One plain attempt to open bagim (no retry, no message of its own), the call on its own thread while
+// the window paints; an error goes on to the default error display. Empty when it failed or the user
+// gave up waiting.
 template<class F>
-void Tbakiyesiparisler::duzCagir(F &&call)
+auto duzCagir(TSQLConnection &bagim, F call) -> std::optional<callframe_detail::ValueOf<F>>
 {
-    m_bagim.Open();
-    callframe_detail::ClosesConnection closer(m_bagim);
-    TServerMethods1Client proxy(m_bagim);
-    call(proxy);
+    CallResult<callframe_detail::ValueOf<F>> sonuc =
+        CallServer(bagim, std::move(call), {}, Opening::OneAttempt);
+    RaiseIfRaised(sonuc);
+    if (!sonuc.ok())
+        return std::nullopt;
+    return std::move(sonuc.value);
 }
+} // namespace
 
 void Tbakiyesiparisler::BakiyeAlalim()
 {
-    TDBXReader reader;
-    duzCagir([&](TServerMethods1Client &p) { reader = p.BakiyelerVer2(m_bilgi.CARINO()); });
-    // The call is over and bagim closed before the grid moves its focus, which calls again.
-    CopyReaderToClientDataSet(reader, m_bakiyesepet);
+    const std::optional<TDBXReader> reader = duzCagir(
+        m_bagim, [carino = m_bilgi.CARINO()](TServerMethods1Client &p) { return p.BakiyelerVer2(carino); });
+    if (!reader)
+        return;
+    // The call is over before the grid moves its focus, which calls again.
+    CopyReaderToClientDataSet(*reader, m_bakiyesepet);
     FormatAyarla(&m_bakiyesepet);
     m_grid->BeginUpdate();
     const SiparisToplami toplam = SiparisToplamHesapla(m_bakiyesepet);
@@ -181,10 +199,12 @@ void Tbakiyesiparisler::cxGridDBTableView1FocusedRecordChanged(int record)
     if (record < 0 || !m_bakiyesepet.Active())
         return;
     const int idno = odak(record, "IDNO").toInt();
-    std::optional<TSiparisDipAyrinti> dip;
-    duzCagir([&](TServerMethods1Client &p) { dip = p.SiparisAytintisiDip(0, idno); });
+    const auto dip =
+        duzCagir(m_bagim, [idno](TServerMethods1Client &p) { return p.SiparisAytintisiDip(0, idno); });
+    if (!dip)
+        return;
     // An order the server no longer knows shows an empty footer.
-    m_asagi.Kopyala(dip.value_or(TSiparisDipAyrinti()));
+    m_asagi.Kopyala(dip->value_or(TSiparisDipAyrinti()));
     dipGoster();
 }
 
@@ -205,9 +225,7 @@ void Tbakiyesiparisler::B1Click()
     if (MesajGoster(QStringLiteral("Sipariş Bakiyesini Silmek İstiyor musunuz ?"), mtConfirmation, mbYesNo,
                     mbNo) != mrYes)
         return;
-    duzCagir([&](TServerMethods1Client &p) {
-        TSonucBilgisi k;
-        k.Kopyala(m_bilgi);
+    duzCagir(m_bagim, [k = kopyasi(m_bilgi), b](TServerMethods1Client &p) {
         p.BakiyeDuzenle(k, b.stokno, b.sirano, b.stokharNo, b.miktar, b.kalan, b.barkod);
     });
     BakiyeAlalim();
@@ -238,9 +256,7 @@ void Tbakiyesiparisler::B2Click()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const double n = dialog.adet->value();
-    duzCagir([&](TServerMethods1Client &p) {
-        TSonucBilgisi k;
-        k.Kopyala(m_bilgi);
+    duzCagir(m_bagim, [k = kopyasi(m_bilgi), b, n](TServerMethods1Client &p) {
         p.BakiyeDegistir(k, b.stokno, b.sirano, b.stokharNo, n, n, b.barkod);
     });
     BakiyeAlalim();
@@ -262,9 +278,7 @@ void Tbakiyesiparisler::F1Click()
         return;
     const double yeniFiyat = dialog._fiyat->value();
     const double ind = dialog._iskonto->value();
-    duzCagir([&](TServerMethods1Client &p) {
-        TSonucBilgisi k;
-        k.Kopyala(m_bilgi);
+    duzCagir(m_bagim, [k = kopyasi(m_bilgi), b, yeniFiyat, ind](TServerMethods1Client &p) {
         p.BakiyeFiyatDegistir(k, 0, b.sirano, b.stokharNo, b.miktar, b.miktar, b.barkod, yeniFiyat, ind);
     });
     BakiyeAlalim();

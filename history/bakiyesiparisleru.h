@@ -54,8 +54,6 @@ public:
     OrderFooterPanel *footerPanel() const { return m_panel; }
 
 private:
-    template<class F>
-    void duzCagir(F &&call);
     void dipGoster();
     QVariant odak(int record, const char *field) const;
     // The keys and amounts of one balance line that the balance changes send back.

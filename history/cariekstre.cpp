@@ -5,12 +5,12 @@
 #include "core/utils.h"
 #include "history/ayrinti_faturau.h"
 #include "history/ayrinti_tahsilatu.h"
-#include "rules/hesaplar.h"
 #include "history/siparisgrid.h"
 #include "platform/dbx/datasetloader.h"
-#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/widgets/busyindicator.h"
+#include "rules/hesaplar.h"
+#include "rules/money.h"
 
 #include <QAction>
 #include <QEvent>
@@ -148,14 +148,17 @@ void CariEkstreSekmesi::FaturaGoster(int idno)
 {
     Tayrinti_fatura window(m_host.window());
     const int carino = m_host.session().CARINO();
-    DbxTable lines;
-    if (SunucuCagir(m_host.connection(), 1,
-                    [&](TServerMethods1Client &p) { lines = p.FaturaGetir(carino, idno); }))
-        CopyReaderToClientDataSet(lines, window.fatura());
-    DbxTable totals;
-    if (SunucuCagir(m_host.connection(), 1,
-                    [&](TServerMethods1Client &p) { totals = p.FaturaAltGetir(idno); }))
-        CopyReaderToClientDataSet(totals, window.alt());
+    const CallResult<DbxTable> lines =
+        CallServer(m_host.connection(),
+                   [carino, idno](TServerMethods1Client &p) { return p.FaturaGetir(carino, idno); });
+    RaiseIfRaised(lines);
+    if (lines.ok())
+        CopyReaderToClientDataSet(lines.value, window.fatura());
+    const CallResult<DbxTable> totals =
+        CallServer(m_host.connection(), [idno](TServerMethods1Client &p) { return p.FaturaAltGetir(idno); });
+    RaiseIfRaised(totals);
+    if (totals.ok())
+        CopyReaderToClientDataSet(totals.value, window.alt());
     window.EnIyile();
     window.exec();
 }
@@ -163,13 +166,21 @@ void CariEkstreSekmesi::FaturaGoster(int idno)
 void CariEkstreSekmesi::TahsilatGoster(int idno)
 {
     Tayrinti_tahsilat window(m_host.window());
-    int sirano = 0;
-    DbxTable rows;
-    if (SunucuCagir(m_host.connection(), 1, [&](TServerMethods1Client &p) {
-            rows = p.Tahsilat(idno);
-            sirano = p.SanalposSiranoVer(idno);
-        }))
-        CopyReaderToClientDataSet(rows, window.TAH());
+    struct Tahsilat
+    {
+        DbxTable rows;
+        int sirano = 0;
+    };
+    const CallResult<Tahsilat> tahsilat = CallServer(m_host.connection(), [idno](TServerMethods1Client &p) {
+        Tahsilat t;
+        t.rows = p.Tahsilat(idno);
+        t.sirano = p.SanalposSiranoVer(idno);
+        return t;
+    });
+    RaiseIfRaised(tahsilat);
+    const int sirano = tahsilat.ok() ? tahsilat.value.sirano : 0;
+    if (tahsilat.ok())
+        CopyReaderToClientDataSet(tahsilat.value.rows, window.TAH());
     window.EnIyile();
     window.belgeyaz()->setVisible(sirano > 0);
     window.con = &m_host.connection();

@@ -1,8 +1,8 @@
 #include "history/fiyatdegistiru.h"
 
-#include "rules/hesaplar.h"
 #include "platform/system/formatfloat.h"
 #include "platform/widgets/amountedit.h"
+#include "rules/hesaplar.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>

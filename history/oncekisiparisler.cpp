@@ -8,9 +8,9 @@
 #include "history/siparisgrid.h"
 #include "history/tumsiparisleru.h"
 #include "platform/dbx/datasetloader.h"
-#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/widgets/busyindicator.h"
+#include "rules/money.h"
 
 #include <QAction>
 #include <QEvent>
@@ -143,21 +143,25 @@ void OncekiSiparislerSekmesi::S1Click()
 void OncekiSiparislerSekmesi::SiparisAyrintiGetir(TClientDataSet &rows, int idnosu)
 {
     const int carino = m_host.session().CARINO();
-    DbxTable reader;
-    if (!SunucuCagir(m_host.connection(), 1,
-                     [&](TServerMethods1Client &p) { reader = p.SiparisAyrintisi2(carino, idnosu); }))
+    const CallResult<DbxTable> reader =
+        CallServer(m_host.connection(), [carino, idnosu](TServerMethods1Client &p) {
+            return p.SiparisAyrintisi2(carino, idnosu);
+        });
+    RaiseIfRaised(reader);
+    if (!reader.ok())
         return;
-    CopyReaderToClientDataSet(reader, rows);
+    CopyReaderToClientDataSet(reader.value, rows);
     FormatAyarla(&rows);
 }
 
 void OncekiSiparislerSekmesi::SiparisDipGetir(TSiparisDipAyrinti &footer, int idnosu)
 {
-    std::optional<TSiparisDipAyrinti> dip;
-    if (!SunucuCagir(m_host.connection(), 1,
-                     [&](TServerMethods1Client &p) { dip = p.SiparisAytintisiDip(0, idnosu); }))
+    const CallResult<std::optional<TSiparisDipAyrinti>> dip = CallServer(
+        m_host.connection(), [idnosu](TServerMethods1Client &p) { return p.SiparisAytintisiDip(0, idnosu); });
+    RaiseIfRaised(dip);
+    if (!dip.ok())
         return;
-    footer.Kopyala(dip.value_or(TSiparisDipAyrinti()));
+    footer.Kopyala(dip.value.value_or(TSiparisDipAyrinti()));
 }
 
 void OncekiSiparislerSekmesi::SipariBakiyeleriniz1Click()

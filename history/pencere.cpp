@@ -1,6 +1,6 @@
 #include "history/pencere.h"
 
-#include "platform/system/screen.h"
+#include "platform/desktop/screen.h"
 
 #include <QGuiApplication>
 #include <QScreen>

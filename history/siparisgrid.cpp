@@ -1,7 +1,7 @@
 #include "history/siparisgrid.h"
 
-#include "core/icons.h"
 #include "core/gridlayouts.h"
+#include "core/icons.h"
 #include "platform/grid/gridview.h"
 
 namespace {

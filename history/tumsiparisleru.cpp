@@ -7,8 +7,8 @@
 #include "history/siparisgrid.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/grid/gridexport.h"
-#include "rules/money.h"
 #include "platform/grid/gridview.h"
+#include "rules/money.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -73,14 +73,17 @@ GridColumn *Ttumsiparisler::column(const QString &field) const
 
 void Ttumsiparisler::Getir()
 {
-    TDBXReader reader;
-    m_bagim->Open();
-    {
-        callframe_detail::ClosesConnection closer(*m_bagim);
-        TServerMethods1Client proxy(*m_bagim);
-        reader = proxy.TumSiparislerVer(m_bilgi.CARINO(), m_stokno);
-    }
-    CopyReaderToClientDataSet(reader, m_bakiyesepet);
+    // One plain attempt to open, as this window always did; an error goes on to the default display.
+    const CallResult<TDBXReader> reader = CallServer(
+        *m_bagim,
+        [carino = m_bilgi.CARINO(), stokno = m_stokno](TServerMethods1Client &p) {
+            return p.TumSiparislerVer(carino, stokno);
+        },
+        {}, Opening::OneAttempt);
+    RaiseIfRaised(reader);
+    if (!reader.ok())
+        return;
+    CopyReaderToClientDataSet(reader.value, m_bakiyesepet);
     FormatAyarla(&m_bakiyesepet);
 }
 

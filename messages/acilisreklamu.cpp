@@ -100,12 +100,16 @@ Tacilisreklam::Tacilisreklam(QWidget *parent) : QDialog(parent)
 
 Tacilisreklam::~Tacilisreklam() = default;
 
-void Tacilisreklam::Ac(QWidget *AOwner, TSQLConnection &_c, TSonucBilgisi &)
+void Tacilisreklam::Ac(QWidget *AOwner, TSQLConnection &_c, TSonucBilgisi &, int bilinenAdet)
 {
     if (AOwner && !parent())
         setParent(AOwner, windowFlags());
     con = std::shared_ptr<TSQLConnection>(_c.CloneConnection());
     sirasi = 1;
+    if (bilinenAdet > 0) {
+        adet = bilinenAdet;
+        m_adetBiliniyor = true;
+    }
     REsimGoster(1);
 }
 
@@ -119,16 +123,19 @@ void Tacilisreklam::REsimGoster(int i)
     Button1->setEnabled(false);
     Button2->setEnabled(false);
     const std::shared_ptr<TSQLConnection> baglanti = con;
+    const bool adetSor = !m_adetBiliniyor;
+    m_adetBiliniyor = false;
     // A page that cannot be fetched or shown leaves the window as it was; the connection failure is
     // BaglantiAc's own message, so the step never reports a failure.
-    auto adim = [baglanti, i] {
+    auto adim = [baglanti, i, adetSor] {
         AdimSonucu<Sayfa> sonuc;
         Sayfa &sayfa = sonuc.veri;
         if (!BaglantiAc(*baglanti, 1))
             return sonuc;
         try {
             TServerMethods1Client proxy(*baglanti);
-            sayfa.adet = proxy.AcilisReklamAdet();
+            if (adetSor)
+                sayfa.adet = proxy.AcilisReklamAdet();
             sayfa.kayit = proxy.AcilisREklamVer(i - 1);
             if (sayfa.kayit)
                 sayfa.resim = QImage::fromData(HexCoz(sayfa.kayit->Resim()), "JPEG");

@@ -25,8 +25,9 @@ public:
     explicit Tacilisreklam(QWidget *parent = nullptr);
     ~Tacilisreklam() override;
 
-    // Clones the main connection and starts loading page 1.
-    void Ac(QWidget *AOwner, TSQLConnection &_c, TSonucBilgisi &_b);
+    // Clones the main connection and starts loading page 1. With the count the start-up has just
+    // fetched (bilinenAdet > 0) the first page does not ask for it again; later pages refresh it.
+    void Ac(QWidget *AOwner, TSQLConnection &_c, TSonucBilgisi &_b, int bilinenAdet = 0);
     void REsimGoster(int i);
 
     void Button1Click();
@@ -65,4 +66,5 @@ private:
     QLabel *Label2 = nullptr;
     QPushButton *Button1xxx = nullptr;
     std::unique_ptr<SekmeYukleyici> m_yukleyici;
+    bool m_adetBiliniyor = false; // the next page load takes adet as it is
 };

@@ -4,11 +4,11 @@
 #include "core/mainwindowhost.h"
 #include "messages/acilisreklamu.h"
 #include "messages/hedefyonlendir.h"
-#include "rules/layout.h"
 #include "platform/system/async.h"
 #include "platform/system/formatfloat.h"
 #include "platform/widgets/realtimemarquee.h"
 #include "platform/widgets/rxgifanimator.h"
+#include "rules/layout.h"
 
 #include <QImage>
 #include <QLabel>
@@ -239,7 +239,8 @@ void TAcilisYukleri::AcilisReklamGoster()
     } else {
         // Freed before the search starts.
         Tacilisreklam acilisreklam(m_host.window());
-        acilisreklam.Ac(m_host.window(), m_host.connection(), m_host.session());
+        // The count was fetched by the start-up loads a moment ago.
+        acilisreklam.Ac(m_host.window(), m_host.connection(), m_host.session(), m_hedef.acilisAdet());
         sonuc = acilisreklam.exec();
         arama = acilisreklam.arama;
     }

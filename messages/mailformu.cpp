@@ -15,25 +15,18 @@
 
 bool MailGonder(TSQLConnection &con, const MailIcerigi &icerik)
 {
-    CallError hata;
-    bool hesapVar = false;
-    const bool ok = SunucuCagir(
-        con, 0,
-        [&](TServerMethods1Client &ilk) {
-            const std::optional<TMobilCariBilgisi> cari = ilk.MobilCariBilgisiGetir(0, icerik.idsi);
-            // Without the account's record there is nothing to send it with.
-            if (!cari)
-                return;
-            hesapVar = true;
-            TServerMethods1Client proxy(con);
-            proxy.MailGonserCariNormal(icerik.idsi, icerik.baslik, cari->CARIADI(), cari->ADRES1(),
-                                       cari->ADRES2(), cari->ILCE(), cari->SEHIR(), cari->TEL1(),
-                                       cari->FAX1(), cari->VERGIDAIRESI(), cari->VERGINO(), cari->YETKILI(),
-                                       cari->KULLANICIADI(), cari->SIFRE(), cari->MAIL(), QString(),
-                                       VirgulluMetin(icerik.satirlar));
-        },
-        &hata);
-    return ok && hesapVar;
+    const CallResult<bool> gonderildi = CallServerHere(con, [&icerik](TServerMethods1Client &p) {
+        const std::optional<TMobilCariBilgisi> cari = p.MobilCariBilgisiGetir(0, icerik.idsi);
+        // Without the account's record there is nothing to send it with.
+        if (!cari)
+            return false;
+        p.MailGonserCariNormal(icerik.idsi, icerik.baslik, cari->CARIADI(), cari->ADRES1(), cari->ADRES2(),
+                               cari->ILCE(), cari->SEHIR(), cari->TEL1(), cari->FAX1(), cari->VERGIDAIRESI(),
+                               cari->VERGINO(), cari->YETKILI(), cari->KULLANICIADI(), cari->SIFRE(), cari->MAIL(),
+                               QString(), VirgulluMetin(icerik.satirlar));
+        return true;
+    });
+    return gonderildi.ok() && gonderildi.value;
 }
 
 Tmailform::Tmailform(QWidget *AOwner, TSQLConnection &_c, TSonucBilgisi &_b)

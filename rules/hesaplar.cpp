@@ -1,8 +1,8 @@
 #include "rules/hesaplar.h"
 
 #include "platform/dataset/clientdataset.h"
-#include "rules/money.h"
 #include "platform/system/formatfloat.h"
+#include "rules/money.h"
 
 #include <QDir>
 #include <QList>
@@ -44,7 +44,7 @@ void BakiyeHesapla(TClientDataSet &ekstre)
     TField *alacak = ekstre.FindField(QStringLiteral("ALACAK"));
     TField *bakiye = ekstre.FindField(QStringLiteral("BAKIYE"));
     TField *d = ekstre.FindField(QStringLiteral("D"));
-    ekstre.DisableControls();
+    DataSetUpdate update(ekstre);
     double b = 0;
     ekstre.First();
     while (!ekstre.Eof()) {
@@ -64,7 +64,6 @@ void BakiyeHesapla(TClientDataSet &ekstre)
         ekstre.Next();
     }
     ekstre.First();
-    ekstre.EnableControls();
 }
 
 int EvrakTuru(const QString &turadi)

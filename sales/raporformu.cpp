@@ -4,10 +4,10 @@
 #include "platform/dbx/datasetloader.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/grid/gridview.h"
+#include "rules/money.h"
 #include "sales/tarihsecu.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
-#include "rules/money.h"
 
 #include <QDateTimeEdit>
 #include <QFontMetrics>
@@ -212,17 +212,13 @@ bool Traporform::yukle(TClientDataSet &hedef, bool siparisler)
                                          : proxy.RaporEnCokSatilanStoklar(m_sbilgi, t1, t2);
     TClientDataSet gelen;
     CopyReaderToClientDataSet(okunan, gelen);
-    hedef.DisableControls();
-    try {
+    {
+        DataSetUpdate update(hedef);
         AlanAdiylaKopyala(gelen, hedef);
         OndalikBicimle(hedef);
         if (!siparisler)
             hedef.First();
-    } catch (...) {
-        hedef.EnableControls();
-        throw;
     }
-    hedef.EnableControls();
     return true;
 }
 

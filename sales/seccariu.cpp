@@ -1,19 +1,20 @@
 #include "sales/seccariu.h"
 
+#include "core/callframe.h"
 #include "core/icons.h"
 #include "core/utils.h"
 #include "history/bakiyesiparisleru.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/dbx/sqlconnection.h"
+#include "platform/desktop/shellopen.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"
 #include "platform/system/processend.h"
-#include "platform/system/shellopen.h"
+#include "rules/money.h"
 #include "sales/tarihsecu.h"
 #include "server/baglantiu.h"
 #include "server/proxim.h"
-#include "rules/money.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,17 +32,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Closes the connection however the call ends.
-class Kapatici
-{
-public:
-    explicit Kapatici(TSQLConnection &bag) : m_bag(bag) {}
-    ~Kapatici() { m_bag.Close(); }
-
-private:
-    TSQLConnection &m_bag;
-};
 
 struct Sutun
 {
@@ -304,19 +294,16 @@ void Tseccari::showEvent(QShowEvent *event)
 
 void Tseccari::yukle(const std::function<TDBXReader(TServerMethods1Client &)> &call)
 {
-    m_bag.Open();
-    Kapatici kapat(m_bag);
-    TServerMethods1Client proxy(m_bag);
-    const TDBXReader okunan = call(proxy);
-    m_cariler.DisableControls();
-    try {
-        CopyReaderToClientDataSet(okunan, m_cariler);
+    // One plain attempt to open, as this window always did; an error goes on to the default display.
+    const CallResult<TDBXReader> okunan = CallServer(m_bag, call, {}, Opening::OneAttempt);
+    RaiseIfRaised(okunan);
+    if (!okunan.ok())
+        return;
+    {
+        DataSetUpdate update(m_cariler);
+        CopyReaderToClientDataSet(okunan.value, m_cariler);
         OndalikBicimle(m_cariler);
-    } catch (...) {
-        m_cariler.EnableControls();
-        throw;
     }
-    m_cariler.EnableControls();
     m_grid->ApplyBestFit();
     const QVector<int> shown = m_grid->shownRecords();
     if (!shown.isEmpty())
@@ -327,34 +314,36 @@ void Tseccari::yukle(const std::function<TDBXReader(TServerMethods1Client &)> &c
 void Tseccari::CariListele()
 {
     const QString aranan = CariAramaMetni(m_arama->text());
-    yukle([this, &aranan](TServerMethods1Client &p) { return p.CariAra(m_bilgim, aranan); });
+    yukle([b = m_bilgim, aranan](TServerMethods1Client &p) { return p.CariAra(b, aranan); });
 }
 
 void Tseccari::DurumListele(int n)
 {
-    yukle([this, n](TServerMethods1Client &p) { return p.CariSepetVer(m_bilgim, n); });
+    yukle([b = m_bilgim, n](TServerMethods1Client &p) { return p.CariSepetVer(b, n); });
 }
 
 void Tseccari::SepetSayisiYaz()
 {
-    m_bag.Open();
-    Kapatici kapat(m_bag);
-    TServerMethods1Client proxy(m_bag);
-    const int sayi = proxy.SepetSayisi(m_bilgim);
+    const CallResult<int> sonuc = CallServer(
+        m_bag, [b = m_bilgim](TServerMethods1Client &p) { return p.SepetSayisi(b); }, {},
+        Opening::OneAttempt);
+    RaiseIfRaised(sonuc);
+    if (!sonuc.ok())
+        return;
+    const int sayi = sonuc.value;
     m_sepettus->setText(sayi < 1 ? QString() : QString::number(sayi));
 }
 
 void Tseccari::TusSonuclari()
 {
-    std::optional<TTusSonuclari> sonuc;
-    {
-        m_bag.Open();
-        Kapatici kapat(m_bag);
-        TServerMethods1Client proxy(m_bag);
-        sonuc = proxy.TusSonuclariVer(m_bilgim);
-    }
+    const CallResult<std::optional<TTusSonuclari>> sonuc = CallServer(
+        m_bag, [b = m_bilgim](TServerMethods1Client &p) { return p.TusSonuclariVer(b); }, {},
+        Opening::OneAttempt);
+    RaiseIfRaised(sonuc);
+    if (!sonuc.ok())
+        return;
     // A missing object counts as all zero.
-    const TTusSonuclari t = sonuc.value_or(TTusSonuclari());
+    const TTusSonuclari t = sonuc.value.value_or(TTusSonuclari());
     m_tuslar.value(QStringLiteral("alinditus"))->setText(QString::number(t.Alindi()));
     m_tuslar.value(QStringLiteral("onaylanditus"))->setText(QString::number(t.Onaylandi()));
     m_tuslar.value(QStringLiteral("goruldutus"))->setText(QString::number(t.Goruldu()));
@@ -460,22 +449,21 @@ void Tseccari::RaporAl(int raporno, int carino, const QDate &tarih1, const QDate
     const QString yol = RaporDosyasi(raporno, carino);
     if (QFile::exists(yol))
         QFile::remove(yol);
-    QByteArray rapor;
-    m_bag.Open();
-    {
-        Kapatici kapat(m_bag);
-        try {
-            TServerMethods1Client proxy(m_bag);
+    const CallResult<QByteArray> indirilen = CallServer(
+        m_bag,
+        [raporno, sirano = m_bilgim.Sirano(), carino, saticiadi, t1 = GunDegeri(tarih1),
+         t2 = GunDegeri(tarih2)](TServerMethods1Client &proxy) {
             qint64 size = 0;
-            const QByteArray akim = proxy.RaporGetir(raporno, raporno, m_bilgim.Sirano(), carino, saticiadi,
-                                                     GunDegeri(tarih1), GunDegeri(tarih2), size);
+            const QByteArray akim =
+                proxy.RaporGetir(raporno, raporno, sirano, carino, saticiadi, t1, t2, size);
             // A report whose length is not the announced size is not saved.
-            if (size != 0 && akim.size() == size)
-                rapor = akim;
-        } catch (const Exception &) {
-            // A missing report writes no file; nothing is shown.
-        }
-    }
+            return size != 0 && akim.size() == size ? akim : QByteArray();
+        },
+        {}, Opening::OneAttempt);
+    // An open that fails goes on to the default display; a missing report writes no file, silently.
+    if (indirilen.outcome == CallOutcome::NotConnected)
+        RaiseIfRaised(indirilen);
+    const QByteArray rapor = indirilen.ok() ? indirilen.value : QByteArray();
     // Only a report that is whole on disk goes to the viewer; one that cannot be written is named.
     if (!rapor.isEmpty() && DosyaYaz(yol, rapor))
         ShellOpen(yol);

@@ -1,7 +1,7 @@
 #include "app/login/dosyaindiru.h"
 
-#include "core/utils.h"
 #include "app/login/programbaslat.h"
+#include "core/utils.h"
 #include "platform/system/async.h"
 #include "platform/system/folders.h"
 #include "platform/system/processend.h"

@@ -1,12 +1,12 @@
 #include "app/login/girisformu.h"
 
+#include "app/login/dosyaindiru.h"
+#include "app/login/formistekyeniu.h"
+#include "app/login/iplookup.h"
 #include "core/buildconfig.h"
 #include "core/callframe.h"
 #include "core/identity.h"
 #include "core/utils.h"
-#include "app/login/dosyaindiru.h"
-#include "app/login/formistekyeniu.h"
-#include "app/login/iplookup.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/system/async.h"
 #include "platform/system/exception.h"
@@ -294,11 +294,9 @@ void Tgirisform::ipAlindi(const QString &ip)
     // The clone is made here, on the window thread; the worker owns it from now on.
     std::shared_ptr<TSQLConnection> klon(bagim.CloneConnection().release());
     const QString id = idsi;
-    IpLookup lookup;
-    lookup.baseAddress = m_ortam.makerBase;
-    lookup.tries = m_ortam.ipTries;
-    const std::shared_ptr<bool> kapandi = m_kapandi;
-    lookup.cancelled = [kapandi] { return *kapandi; };
+    // The address looked up at the click is the one kept: a second lookup a moment later cannot tell
+    // anything new and would cost a connection and a round trip to the maker's server.
+    const QString disIp = ip.trimmed();
 
     struct Sonuc
     {
@@ -309,7 +307,7 @@ void Tgirisform::ipAlindi(const QString &ip)
     };
     auto sonuc = std::make_shared<Sonuc>();
     sonuc->kayit.Kopyala(Bilgim);
-    Async([klon, id, lookup, sonuc] {
+    Async([klon, id, disIp, sonuc] {
         CallError hata;
         std::optional<TSonucBilgisi> kayit;
         if (!SunucuCagir(
@@ -326,7 +324,7 @@ void Tgirisform::ipAlindi(const QString &ip)
                 p.BuyukGetir(id);
             });
         makinaAlanlariniDoldur(sonuc->kayit);
-        sonuc->disIp = lookup.run();
+        sonuc->disIp = disIp;
         sonuc->basarili = true;
     })->Await(this, [this, sonuc] { girisBitti(sonuc->basarili, sonuc->hata, sonuc->kayit, sonuc->disIp); });
 }

@@ -133,10 +133,12 @@ Tkullanicikayit *Tkullanicikayit::Ac(QWidget *owner, TSQLConnection &connection,
 
 void Tkullanicikayit::onDoldur()
 {
-    std::optional<TMobilCariBilgisi> cari;
-    if (!SunucuCagir(*con, 1, [&](TServerMethods1Client &p) { cari = p.MobilCariBilgisiGetir(0, m_id); }))
+    const CallResult<std::optional<TMobilCariBilgisi>> sonuc =
+        CallServer(*con, [id = m_id](TServerMethods1Client &p) { return p.MobilCariBilgisiGetir(0, id); });
+    RaiseIfRaised(sonuc);
+    if (!sonuc.ok())
         return;
-    if (cari) {
+    if (const std::optional<TMobilCariBilgisi> &cari = sonuc.value) {
         adres1->setText(cari->ADRES1());
         adres2->setText(cari->ADRES2());
         ilce->setText(cari->ILCE());
@@ -171,12 +173,16 @@ void Tkullanicikayit::Button2Click()
     }
     // An error of the call is not handled here: the default error display shows it, no success
     // message follows and the window stays as it is.
-    const bool gonderildi = SunucuCagir(*con, 1, [&](TServerMethods1Client &p) {
-        p.MailGonserCari(m_id, QStringLiteral("Şifre Değiştirme İsteği"), firmaadi->text(), adres1->text(),
-                         adres2->text(), ilce->text(), sehir->text(), telefon->text(), fax->text(),
-                         vd->text(), vn->text(), yetkili->text(), kullaniciadi->text(), sifre->text(),
-                         mail->text(), kargoambar->text());
-    });
-    if (gonderildi)
+    const CallResult<std::monostate> gonderildi =
+        CallServer(*con, [id = m_id, firma = firmaadi->text(), a1 = adres1->text(), a2 = adres2->text(),
+                          ilce = ilce->text(), sehir = sehir->text(), tel = telefon->text(),
+                          fax = fax->text(), vd = vd->text(), vn = vn->text(), yetkili = yetkili->text(),
+                          kullanici = kullaniciadi->text(), sifre = sifre->text(), mail = mail->text(),
+                          kargo = kargoambar->text()](TServerMethods1Client &p) {
+            p.MailGonserCari(id, QStringLiteral("Şifre Değiştirme İsteği"), firma, a1, a2, ilce, sehir, tel,
+                             fax, vd, vn, yetkili, kullanici, sifre, mail, kargo);
+        });
+    RaiseIfRaised(gonderildi);
+    if (gonderildi.ok())
         MesajGoster(QStringLiteral("İsteğiniz Gönderildi!"), mtInformation, mbOKOnly, mbOK);
 }

@@ -1,7 +1,7 @@
 #include "app/shell/mainsession.h"
 
 #include "core/identity.h"
-#include "platform/system/screen.h"
+#include "platform/desktop/screen.h"
 
 #include <QCoreApplication>
 #include <QFont>

@@ -1,6 +1,5 @@
 #include "app/shell/programshell.h"
 
-#include "core/buildconfig.h"
 #include "app/login/girisformu.h"
 #include "app/login/kullanicikayitu.h"
 #include "app/shell/mainsession.h"
@@ -8,6 +7,7 @@
 #include "basket/baskettab.h"
 #include "catalogue/stoklistesi.h"
 #include "catalogue/urunlistesi.h"
+#include "core/buildconfig.h"
 #include "history/bakiyelersekmesi.h"
 #include "history/cariekstre.h"
 #include "history/oncekisiparisler.h"

@@ -1,12 +1,12 @@
 // Attach, paint, sort and filter a 50,000-row grid under the offscreen platform; prints each figure
 // (median CPU time of several runs) beside its target.
 #include "bench/support/benchreport.h"
+#include "core/gridlayouts.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
 #include "platform/grid/gridexport.h"
-#include "core/gridlayouts.h"
-#include "rules/money.h"
 #include "platform/grid/gridview.h"
+#include "rules/money.h"
 
 #include <QApplication>
 #include <QFileInfo>

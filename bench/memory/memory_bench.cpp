@@ -6,9 +6,9 @@
 // call on to it.
 //
 //   memory_bench [rows]
-#include "core/identity.h"
 #include "bench/support/benchreport.h"
 #include "bench/support/timedclient.h"
+#include "core/identity.h"
 #include "platform/dbx/dbxtable.h"
 #include "platform/dbx/sqlconnection.h"
 #include "server/proxim.h"

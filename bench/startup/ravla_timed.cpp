@@ -12,15 +12,22 @@
 //   @value stall-ms      longest gap of a 1 ms window-thread heartbeat between the click and "usable"
 // With --search TEXT it then searches like Enter in the search box and reports the rows shown and the
 // process's peak resident memory (@value rows, hwm-kb, rss-kb, search-ms; hwm-before-search-kb).
+// With --basket it then double-clicks the first row found, confirms the detail window with 1 piece
+// and waits for the basket (@mark dblclick, detail-shown, detail-confirmed, basket-shown); with
+// --order it then ticks every basket line and sends the order (@mark order-click, order-confirmed,
+// order-answered, message-closed, order-done: the basket reloaded).
 //
-//   ravla_timed HOST PORT [--search TEXT]
-#include "core/application.h"
-#include "core/windowstyle.h"
+//   ravla_timed HOST PORT [--search TEXT [--basket [--order]]]
 #include "app/login/formistekyeniu.h"
 #include "app/login/girisformu.h"
 #include "app/shell/programshell.h"
 #include "app/unit1.h"
+#include "basket/baskettab.h"
+#include "basket/onaysipu.h"
+#include "catalogue/stokayarintiu.h"
 #include "catalogue/stoklistesi.h"
+#include "core/application.h"
+#include "core/windowstyle.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/async.h"
@@ -29,9 +36,11 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
 
@@ -95,7 +104,8 @@ long statusKb(const char *key)
 class Probe : public QObject
 {
 public:
-    Probe(TForm1 *&form, std::optional<QString> search) : m_form(form), m_search(std::move(search))
+    Probe(TForm1 *&form, std::optional<QString> search, bool basket, bool order)
+        : m_form(form), m_search(std::move(search)), m_basket(basket), m_order(order)
     {
         m_heartbeat.setInterval(1);
         m_heartbeat.setTimerType(Qt::PreciseTimer);
@@ -122,6 +132,37 @@ protected:
             });
         } else if (widget->inherits("Tacilisreklam") && !m_advertShown) {
             QTimer::singleShot(0, this, [this] { m_advertShown = true; });
+        } else if (auto *detail = qobject_cast<Tstokayarinti *>(widget); detail && m_basket) {
+            if (!m_detailShown) {
+                m_detailShown = true;
+                QTimer::singleShot(0, this, [detail] {
+                    mark("detail-shown");
+                    detail->adet->setValue(1);
+                    mark("detail-confirmed");
+                    detail->ParcaliTus1->click();
+                });
+            }
+        } else if (auto *onay = qobject_cast<TONAYSIP *>(widget); onay && m_order) {
+            if (!m_confirmShown) {
+                m_confirmShown = true;
+                QTimer::singleShot(0, this, [onay] {
+                    mark("order-confirmed");
+                    onay->Button1->click();
+                });
+            }
+        } else if (name == QLatin1String("MesajDialog") && m_order && m_confirmShown) {
+            if (!m_answerShown) {
+                m_answerShown = true;
+                QTimer::singleShot(0, this, [widget] {
+                    mark("order-answered");
+                    auto *text = widget->findChild<QLabel *>(QStringLiteral("Message"));
+                    if (!text || !text->text().contains(QStringLiteral("Siparişiniz Gönderildi")))
+                        fail(QStringLiteral("the order was not sent: %1")
+                                 .arg(text ? text->text() : QString()));
+                    static_cast<QDialog *>(widget)->accept();
+                    mark("message-closed");
+                });
+            }
         } else if (widget->inherits("QDialog") && name != QLatin1String("girisform") &&
                    !widget->inherits("Tacilisreklam")) {
             // A message box on the way means the start did not go as it should.
@@ -198,16 +239,56 @@ private:
             value("rows", stokListesi->cxGrid1DBTableView1()->shownRecordCount());
             value("hwm-kb", double(statusKb("VmHWM:")));
             value("rss-kb", double(statusKb("VmRSS:")));
-            std::_Exit(0);
+            if (!m_basket)
+                std::_Exit(0);
+            QTimer::singleShot(0, this, [this, stokListesi] { sepeteEkle(stokListesi); });
         });
         m_form->activateTab(m_form->tabSheet(QStringLiteral("sstoklistesi")));
         m_form->searchBox()->setText(*m_search);
         m_searchStart = monotonicNs();
+        mark("search");
         m_form->startSearch();
+    }
+
+    // Double click on the first row; the detail window is confirmed from the event filter. The
+    // handler returns once the basket has been reloaded.
+    void sepeteEkle(StokListesi *stokListesi)
+    {
+        GridView *grid = stokListesi->cxGrid1DBTableView1();
+        grid->setFocusedRecord(0);
+        mark("dblclick");
+        emit grid->recordDoubleClicked(0, nullptr);
+        auto *sepet = m_form->findChild<BasketTab *>();
+        if (!sepet || !m_detailShown)
+            fail(QStringLiteral("no detail window for the double click"));
+        sepet->grid()->tableView()->viewport()->repaint();
+        mark("basket-shown");
+        value("basket-lines", sepet->sepet().RecordCount());
+        if (!m_order)
+            std::_Exit(0);
+        QTimer::singleShot(0, this, [this, sepet] { siparisGonder(sepet); });
+    }
+
+    void siparisGonder(BasketTab *sepet)
+    {
+        sepet->Button4Click(); // every line ticked
+        mark("order-click");
+        sepet->Button1Click();
+        sepet->grid()->tableView()->viewport()->repaint();
+        mark("order-done");
+        if (!m_answerShown)
+            fail(QStringLiteral("no answer to the order"));
+        value("basket-lines-after", sepet->sepet().RecordCount());
+        std::_Exit(0);
     }
 
     TForm1 *&m_form;
     std::optional<QString> m_search;
+    bool m_basket = false;
+    bool m_order = false;
+    bool m_detailShown = false;
+    bool m_confirmShown = false;
+    bool m_answerShown = false;
     QTimer m_heartbeat;
     qint64 m_lastBeat = 0;
     qint64 m_worstGap = 0;
@@ -224,14 +305,22 @@ private:
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: ravla_timed HOST PORT [--search TEXT]\n");
+        std::fprintf(stderr, "usage: ravla_timed HOST PORT [--search TEXT [--basket [--order]]]\n");
         return 2;
     }
     const QString host = QString::fromLocal8Bit(argv[1]);
     const int port = QString::fromLocal8Bit(argv[2]).toInt();
     std::optional<QString> search;
-    if (argc > 4 && qstrcmp(argv[3], "--search") == 0)
-        search = QString::fromLocal8Bit(argv[4]);
+    bool basket = false;
+    bool order = false;
+    for (int i = 3; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--search") == 0 && i + 1 < argc)
+            search = QString::fromLocal8Bit(argv[++i]);
+        else if (qstrcmp(argv[i], "--basket") == 0)
+            basket = true;
+        else if (qstrcmp(argv[i], "--order") == 0)
+            basket = order = true;
+    }
 
     mark("main");
     // From here on as app/main.cpp, with the server given on the command line.
@@ -245,7 +334,7 @@ int main(int argc, char **argv)
     mark("application");
 
     TForm1 *form = nullptr;
-    Probe probe(form, search);
+    Probe probe(form, search, basket && search, order && search);
     app.installEventFilter(&probe);
     QTimer::singleShot(60000, [] { fail(QStringLiteral("no usable main window after 60 s")); });
 

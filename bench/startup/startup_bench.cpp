@@ -8,9 +8,9 @@
 // Wall time (it spans processes and threads), median of several runs after one warm-up run.
 //
 //   startup_bench [runs]
-#include "core/identity.h"
 #include "bench/support/benchreport.h"
 #include "bench/support/timedclient.h"
+#include "core/identity.h"
 #include "tests/support/appserverfixture.h"
 
 #include <QGuiApplication>

@@ -101,3 +101,17 @@ private:
     bool m_eof = true;
     int m_disableCount = 0;
 };
+
+// Keeps a data set's controls quiet while it changes and ends the change with one notice, also when
+// the change raises:  { DataSetUpdate update(ds); ...fill or walk ds... }
+class DataSetUpdate
+{
+public:
+    explicit DataSetUpdate(TClientDataSet &dataSet) : m_dataSet(dataSet) { m_dataSet.DisableControls(); }
+    ~DataSetUpdate() { m_dataSet.EnableControls(); }
+    DataSetUpdate(const DataSetUpdate &) = delete;
+    DataSetUpdate &operator=(const DataSetUpdate &) = delete;
+
+private:
+    TClientDataSet &m_dataSet;
+};

@@ -3,21 +3,6 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/system/exception.h"
 
-namespace {
-
-// Keeps the controls quiet during the fill and ends it with one change notice.
-class ControlsDisabled
-{
-public:
-    explicit ControlsDisabled(TClientDataSet &dataSet) : m_dataSet(dataSet) { m_dataSet.DisableControls(); }
-    ~ControlsDisabled() { m_dataSet.EnableControls(); }
-
-private:
-    TClientDataSet &m_dataSet;
-};
-
-} // namespace
-
 // The field classes a DBX reader's column types become in a client data set. DBX names the BCD
 // field's code CurrencyType (25) and FMTBcd's BcdType (8); a Currency field is a Double of the money
 // sub-type. Single stays a plain float field, so it gets the money format like Double.
@@ -76,7 +61,7 @@ void CopyReaderToClientDataSet(const TDBXReader &reader, TClientDataSet &dataSet
     for (const DbxColumn &column : reader.columns())
         types.push_back(fieldTypeForDbxType(column.type, column.subType));
 
-    ControlsDisabled quiet(dataSet);
+    DataSetUpdate quiet(dataSet);
     if (reader.columnCount() == 0) {
         const bool hasFields = dataSet.FieldCount() > 0;
         dataSet.Close();

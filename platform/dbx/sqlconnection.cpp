@@ -10,20 +10,44 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <poll.h>
+
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace {
 
 const char kNotOpen[] = "Connection cannot be nil.  Make sure the connection has been opened.";
 
-// What the process knows of one server: its settings and the session it holds there.
+using Clock = std::chrono::steady_clock;
+
+// A kept-alive connection idle longer than this is dropped: servers close theirs after a while.
+constexpr auto kIdleKept = std::chrono::seconds(25);
+// Open skips the handshake for a server that answered this recently.
+constexpr auto kAnsweredRecently = std::chrono::seconds(5);
+constexpr size_t kMostIdle = 8;
+
+struct IdleClient
+{
+    std::unique_ptr<httplib::Client> client;
+    Clock::time_point since;
+};
+
+// What the process knows of one server: its settings, the session it holds there, its idle
+// kept-alive connections and when it last answered.
 struct ServerEntry
 {
     DSServerSettings settings;
     std::string session;
     dsserver::SessionLogin login;
+    std::vector<IdleClient> idle;
+    // Bumped when the settings change: connections made under the old ones are not pooled again.
+    unsigned generation = 0;
+    Clock::time_point answeredAt;
+    bool answered = false;
 };
 
 std::mutex &registryMutex()
@@ -67,6 +91,66 @@ void dropSession(const QString &host, int port, const std::string &refused)
         it->second.session.clear();
 }
 
+// An idle kept-alive socket with nothing to read: a readable one was closed by the server (or holds
+// bytes nobody asked for) and is not used again.
+bool quietSocket(httplib::Client &client)
+{
+    if (!client.is_socket_open())
+        return false;
+    pollfd p{client.socket(), POLLIN, 0};
+    return ::poll(&p, 1, 0) == 0;
+}
+
+// The warmest idle connection to the server that is still usable; stale ones go.
+std::unique_ptr<httplib::Client> takeIdle(const QString &host, int port, unsigned *generation)
+{
+    std::vector<IdleClient> stale;
+    std::unique_ptr<httplib::Client> found;
+    {
+        std::lock_guard lock(registryMutex());
+        ServerEntry &entry = registry()[{host, port}];
+        *generation = entry.generation;
+        const auto now = Clock::now();
+        while (!entry.idle.empty() && !found) {
+            IdleClient last = std::move(entry.idle.back());
+            entry.idle.pop_back();
+            if (now - last.since < kIdleKept && quietSocket(*last.client))
+                found = std::move(last.client);
+            else
+                stale.push_back(std::move(last));
+        }
+    }
+    return found; // stale sockets close here, outside the lock
+}
+
+void keepIdle(const QString &host, int port, unsigned generation, std::unique_ptr<httplib::Client> client)
+{
+    std::unique_lock lock(registryMutex());
+    ServerEntry &entry = registry()[{host, port}];
+    if (entry.generation != generation || entry.idle.size() >= kMostIdle) {
+        lock.unlock();
+        client->stop();
+        return;
+    }
+    entry.idle.push_back({std::move(client), Clock::now()});
+}
+
+void noteAnswer(const QString &host, int port)
+{
+    std::lock_guard lock(registryMutex());
+    ServerEntry &entry = registry()[{host, port}];
+    entry.answeredAt = Clock::now();
+    entry.answered = true;
+}
+
+bool answeredRecently(const QString &host, int port)
+{
+    std::lock_guard lock(registryMutex());
+    const auto it = registry().find({host, port});
+    return it != registry().end() && it->second.answered &&
+           Clock::now() - it->second.answeredAt < kAnsweredRecently;
+}
+
 // "dssession=<id>,dssessionexpires=<ms>"
 std::string sessionOfPragma(const std::string &pragma)
 {
@@ -89,10 +173,15 @@ std::string sessionOfPragma(const std::string &pragma)
 
 void dsserver::setSettings(const QString &host, int port, const DSServerSettings &settings)
 {
+    std::vector<IdleClient> dropped;
     std::lock_guard lock(registryMutex());
     ServerEntry &entry = registry()[{host, port}];
     entry.settings = settings;
     entry.session.clear();
+    // Connections made under other settings (scheme, credentials) are not reused.
+    dropped.swap(entry.idle);
+    ++entry.generation;
+    entry.answered = false;
 }
 
 DSServerSettings dsserver::settings(const QString &host, int port)
@@ -154,15 +243,9 @@ std::string TSQLConnection::restPath() const
     return (context + QStringLiteral("rest/")).toStdString();
 }
 
-void TSQLConnection::Open()
+std::unique_ptr<httplib::Client> TSQLConnection::newClient() const
 {
-    if (m_connected)
-        return;
     const int port = Port();
-    if (port <= 0 || port > 65535)
-        throw EDBXError(QStringLiteral("Invalid port: %1").arg(param(QStringLiteral("Port"))));
-
-    m_settings = dsserver::settings(HostName(), port);
     const QString scheme = m_settings.scheme.isEmpty() ? QStringLiteral("http") : m_settings.scheme.toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         throw EDBXError(
@@ -192,14 +275,36 @@ void TSQLConnection::Open()
     client->set_keep_alive(true);
     // Requests are small and answered at once: without this each call waits for a delayed ACK.
     client->set_tcp_nodelay(true);
-    client->set_connection_timeout(std::chrono::milliseconds(m_connectTimeoutMs));
+    return client;
+}
+
+void TSQLConnection::Open()
+{
+    if (m_connected)
+        return;
+    const int port = Port();
+    if (port <= 0 || port > 65535)
+        throw EDBXError(QStringLiteral("Invalid port: %1").arg(param(QStringLiteral("Port"))));
+
+    m_settings = dsserver::settings(HostName(), port);
+    m_client = takeIdle(HostName(), port, &m_generation);
+    const bool warm = m_client != nullptr;
+    if (!warm)
+        m_client = newClient();
+    m_client->set_connection_timeout(std::chrono::milliseconds(m_connectTimeoutMs));
+    m_client->set_write_timeout(std::chrono::milliseconds(m_readTimeoutMs));
+    m_connected = true;
+    m_clean = true;
+
+    // A kept-alive socket to a server that has just answered: the call itself is the next exchange.
+    // A new socket is always tried with the handshake, so Open still fails where nobody answers.
+    if (warm && answeredRecently(HostName(), port)) {
+        m_client->set_read_timeout(std::chrono::milliseconds(m_readTimeoutMs));
+        return;
+    }
     // The handshake belongs to connecting: a server that accepts but never answers must not hold
     // BaglantiAc's eleven attempts for a minute each.
-    client->set_read_timeout(std::chrono::milliseconds(std::min(m_connectTimeoutMs, m_readTimeoutMs)));
-    client->set_write_timeout(std::chrono::milliseconds(m_readTimeoutMs));
-    m_client = std::move(client);
-    m_connected = true;
-
+    m_client->set_read_timeout(std::chrono::milliseconds(std::min(m_connectTimeoutMs, m_readTimeoutMs)));
     try {
         const std::string body = get(restPath() + "DSAdmin/GetPlatformName");
         boost::json::error_code ec;
@@ -210,6 +315,7 @@ void TSQLConnection::Open()
             throw EDBXError(QStringLiteral("The server at %1 is not a DataSnap REST server").arg(where()));
         m_client->set_read_timeout(std::chrono::milliseconds(m_readTimeoutMs));
     } catch (...) {
+        m_clean = false;
         Close();
         throw;
     }
@@ -217,10 +323,19 @@ void TSQLConnection::Open()
 
 void TSQLConnection::Close()
 {
-    if (m_client)
+    // A connection whose last exchange ended with a whole answer can serve the next Open, here or in
+    // any other connection to the same server.
+    if (m_client && m_connected && m_clean && !m_abandoned && m_client->is_socket_open())
+        keepIdle(HostName(), Port(), m_generation, std::move(m_client));
+    else if (m_client)
         m_client->stop();
     m_client.reset();
     m_connected = false;
+}
+
+void TSQLConnection::Abandon()
+{
+    m_abandoned = true;
 }
 
 std::unique_ptr<TSQLConnection> TSQLConnection::CloneConnection() const
@@ -294,13 +409,30 @@ std::string TSQLConnection::exchange(bool isPost, const std::string &path, const
     requireOpen();
     const QString host = HostName();
     const int port = Port();
-    for (int attempt = 0;; ++attempt) {
+    bool resent = false;
+    bool renewed = false;
+    for (;;) {
         const std::string session = currentSession(host, port);
         httplib::Headers headers = {{"Accept", "application/json"}};
         if (!session.empty())
             headers.emplace("Pragma", "dssession=" + session);
+        // A kept-alive socket the server has closed meanwhile is replaced before anything is sent.
+        const bool reused = m_client->is_socket_open();
+        if (reused && !quietSocket(*m_client))
+            m_client->stop();
+        m_clean = false;
         httplib::Result result = isPost ? m_client->Post(path.c_str(), headers, body, "application/json")
                                         : m_client->Get(path.c_str(), headers);
+        // Sent again only where the method cannot have run: the request was not written out whole
+        // (the server never had all of it), or it was the handshake, which reads only. A call
+        // whose answer is lost after it went out whole is never repeated: it may have run.
+        if (!result && reused && !resent &&
+            (result.error() == httplib::Error::Write ||
+             (!isPost && result.error() == httplib::Error::Read))) {
+            resent = true;
+            m_client->stop();
+            continue;
+        }
         if (!result) {
             QString text = transportErrorText(result);
             if (result.error() == httplib::Error::SSLServerVerification) {
@@ -313,6 +445,8 @@ std::string TSQLConnection::exchange(bool isPost, const std::string &path, const
             }
             throw EDBXError(QStringLiteral("%1: %2").arg(where(), text));
         }
+        m_clean = true;
+        noteAnswer(host, port);
         bool answeredInSession = false;
         for (size_t i = 0, n = result->get_header_value_count("Pragma"); i < n; ++i) {
             const std::string id = sessionOfPragma(result->get_header_value("Pragma", i));
@@ -331,7 +465,8 @@ std::string TSQLConnection::exchange(bool isPost, const std::string &path, const
         if (result->status == 403 && object && object->contains("SessionExpired")) {
             // Refused before anything ran: safe to send once more in a new session.
             dropSession(host, port, session);
-            if (attempt == 0) {
+            if (!renewed) {
+                renewed = true;
                 const dsserver::SessionLogin login = sessionLogin(host, port);
                 if (login && !m_renewingLogin) {
                     // The login's own call must not log in again if its new session is refused too.

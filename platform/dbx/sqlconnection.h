@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,8 +75,14 @@ public:
     int Port() const { return param(QStringLiteral("Port")).toInt(); }
     void setPort(int port) { setParam(QStringLiteral("Port"), QString::number(port)); }
 
+    // Open takes an idle kept-alive connection to the same server when there is one, and then skips
+    // the handshake when that server answered within the last few seconds.
     void Open();
+    // Leaves the socket to the next Open of any connection to that server when its last exchange
+    // ended with a whole answer; otherwise closes it.
     void Close();
+    // The caller stopped waiting for this connection's call: its socket is never pooled again.
+    void Abandon();
     bool Connected() const { return m_connected; }
     std::unique_ptr<TSQLConnection> CloneConnection() const;
 
@@ -93,6 +100,7 @@ public:
 
 private:
     std::string exchange(bool isPost, const std::string &path, const std::string &body);
+    std::unique_ptr<httplib::Client> newClient() const;
     void requireOpen() const;
     QString where() const;
 
@@ -107,4 +115,8 @@ private:
     bool m_renewingLogin = false;
     std::unique_ptr<httplib::Client> m_client;
     DSServerSettings m_settings;
+    unsigned m_generation = 0;
+    // The last exchange ended with a whole answer: the socket may serve another request.
+    std::atomic<bool> m_clean{false};
+    std::atomic<bool> m_abandoned{false};
 };

@@ -1,8 +1,6 @@
 // Every window of the program read as a screen reader reads it: each edit, grid and button that a
 // user can reach has a name, labelled edits are named by their label, grids by their tab, icon-only
 // buttons by their hint.
-#include "core/mesajdialog.h"
-#include "core/utils.h"
 #include "app/login/dosyaindiru.h"
 #include "app/login/formistekyeniu.h"
 #include "app/login/girisformu.h"
@@ -11,6 +9,8 @@
 #include "app/unit1.h"
 #include "basket/onaysipu.h"
 #include "catalogue/stokayarintiu.h"
+#include "core/mesajdialog.h"
+#include "core/utils.h"
 #include "history/ayrinti_faturau.h"
 #include "history/ayrinti_siparisu.h"
 #include "history/ayrinti_tahsilatu.h"

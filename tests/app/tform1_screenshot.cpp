@@ -1,7 +1,7 @@
 // Renders the main window off screen: tform1_screenshot <file.png>
+#include "app/unit1.h"
 #include "core/application.h"
 #include "core/windowstyle.h"
-#include "app/unit1.h"
 
 #include <QPixmap>
 #include <QTest>

@@ -2,8 +2,8 @@
 
 #include "platform/dataset/clientdataset.h"
 #include "platform/dbx/sqlconnection.h"
+#include "platform/desktop/screen.h"
 #include "platform/system/async.h"
-#include "platform/system/screen.h"
 #include "platform/system/sounds.h"
 #include "rules/money.h"
 #include "tests/support/dialoghelper.h"

@@ -1,17 +1,17 @@
 // The small windows as the user sees them under the program's own style: message dialogs in the
 // message font on as few lines as their text needs, the password as "*", fixed windows without
 // minimise and maximise buttons, and Qt's own texts in Turkish.
+#include "app/login/girisformu.h"
+#include "basket/onaysipu.h"
+#include "catalogue/stokayarintiu.h"
 #include "core/application.h"
 #include "core/mesajdialog.h"
 #include "core/utils.h"
 #include "core/windowstyle.h"
-#include "app/login/girisformu.h"
-#include "basket/onaysipu.h"
-#include "catalogue/stokayarintiu.h"
 #include "platform/dbx/sqlconnection.h"
+#include "platform/desktop/screen.h"
 #include "platform/grid/gridexport.h"
 #include "platform/grid/gridview.h"
-#include "platform/system/screen.h"
 #include "platform/system/sounds.h"
 #include "sales/tarihsecu.h"
 #include "server/baglantiu.h"

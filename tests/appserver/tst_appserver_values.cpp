@@ -1,6 +1,7 @@
 // The reference server writes values as a DataSnap server's TDataSet reader does: dates of datetime
 // columns as time stamps, flag columns as Int16, a memo as UTF-16LE bytes of sub-type WideMemo.
 
+#include "appserver/database.h"
 #include "tests/support/appserverfixture.h"
 
 #include <boost/json.hpp>
@@ -8,6 +9,8 @@
 
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <ctime>
 
 namespace json = boost::json;
 
@@ -20,6 +23,8 @@ private slots:
     void columnsAnnounceTheRealTypes_data();
     void columnsAnnounceTheRealTypes();
     void datesAreTimeStamps();
+    void aDateIsWrittenAsStoredWhateverTheLocalClock_data();
+    void aDateIsWrittenAsStoredWhateverTheLocalClock();
     void memoIsUtf16Bytes();
 
 private:
@@ -99,6 +104,50 @@ void tst_AppServerValues::datesAreTimeStamps()
         QVERIFY2(form.match(text).hasMatch(), qPrintable(text));
         QVERIFY2(expected.contains(text), qPrintable(text));
     }
+}
+
+void tst_AppServerValues::aDateIsWrittenAsStoredWhateverTheLocalClock_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("written");
+    // Chile moves its clocks from 00:00 to 01:00 that night: that local day has no midnight, nor 00:30.
+    QTest::newRow("day without a midnight") << QStringLiteral("2026-09-06") << QStringLiteral("2026-09-06.0");
+    QTest::newRow("time in the skipped hour")
+        << QStringLiteral("2026-09-06T00:30:00") << QStringLiteral("2026-09-06 00:30:00.0");
+    QTest::newRow("ordinary time") << QStringLiteral("2026-09-07T14:05:09")
+                                   << QStringLiteral("2026-09-07 14:05:09.0");
+}
+
+// A stored date has no zone: it is written as it is, whatever the rules of the server's local clock.
+void tst_AppServerValues::aDateIsWrittenAsStoredWhateverTheLocalClock()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, written);
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "America/Santiago");
+    tzset();
+    {
+        appserver::Connection db(m_server->databasePath(), false);
+        appserver::Statement add(db, "INSERT INTO EKSTRE (CARINO, TARIH, TURADI, EVRAK, BORC) "
+                                     "VALUES (120, ?, 'Fatura', 'SAAT-1', 1)");
+        add.bind(1, stored).exec();
+    }
+    const json::object t = table("CariEkstreVer", "120");
+    {
+        appserver::Connection db(m_server->databasePath(), false);
+        db.execScript("DELETE FROM EKSTRE WHERE EVRAK = 'SAAT-1'");
+    }
+    if (hadZone)
+        qputenv("TZ", zone);
+    else
+        qunsetenv("TZ");
+    tzset();
+    QVERIFY(t.contains("TARIH"));
+    QStringList dates;
+    for (const json::value &d : t.at("TARIH").as_array())
+        dates << QString::fromUtf8(d.as_string().c_str());
+    QVERIFY2(dates.contains(written), qPrintable(dates.join(QLatin1Char(' '))));
 }
 
 void tst_AppServerValues::memoIsUtf16Bytes()

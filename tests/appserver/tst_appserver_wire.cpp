@@ -21,6 +21,8 @@ class tst_AppServerWire : public QObject
 private slots:
     void initTestCase();
     void handshake();
+    void everyMethodOfTheInterfaceIsServed_data();
+    void everyMethodOfTheInterfaceIsServed();
     void badRequestsGetAnError_data();
     void badRequestsGetAnError();
     void streamSizeEqualsTheBytesSent_data();
@@ -65,6 +67,82 @@ void tst_AppServerWire::handshake()
     const json::value v = json::parse(r->body);
     QVERIFY(v.at("result").is_array());
     QCOMPARE(v.at("result").as_array().size(), std::size_t(1));
+}
+
+void tst_AppServerWire::everyMethodOfTheInterfaceIsServed_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<int>("parameters");
+    // TServerMethods1 as the client's proxy calls it: name and parameter count.
+    const std::pair<const char *, int> methods[] = {
+        {"BuyukGetir", 1},
+        {"MobilCariBilgisiGetir", 2},
+        {"CariAra", 2},
+        {"SepetSayisi", 1},
+        {"TusSonuclariVer", 1},
+        {"CariSepetVer", 2},
+        {"CariVadeGunGecmismiBul", 1},
+        {"StokAraGetir", 2},
+        {"YenilerVer2", 1},
+        {"KampanyaliVer2", 2},
+        {"ResimVer5", 1},
+        {"TumSiparislerVer", 2},
+        {"SepetVer2", 1},
+        {"SepetEkle2", 14},
+        {"SepetGuncelle2", 14},
+        {"SepetSatirSil", 3},
+        {"SepetHepsiniSil", 1},
+        {"SepetSecimGuncelle", 2},
+        {"SiparisKaydet", 7},
+        {"OncekiSiparisler", 1},
+        {"SiparisAyrintisi2", 2},
+        {"SiparisAytintisiDip", 2},
+        {"BakiyelerVer2", 1},
+        {"BakiyeDuzenle", 7},
+        {"BakiyeDegistir", 7},
+        {"BakiyeFiyatDegistir", 9},
+        {"CariEkstreVer", 1},
+        {"FaturaGetir", 2},
+        {"FaturaAltGetir", 1},
+        {"Tahsilat", 1},
+        {"SanalposSiranoVer", 1},
+        {"SAnalPosPdfVer", 1},
+        {"RaporGetir", 7},
+        {"RaporAlinanSiparisler", 3},
+        {"RaporEnCokSatilanStoklar", 3},
+        {"AcilisEkranlarVer2", 0},
+        {"AcilisReklamAdet", 0},
+        {"AcilisREklamVer", 1},
+        {"BalonGetir", 1},
+        {"KayanYaziGetir", 0},
+        {"BannerResimVer", 0},
+        {"BannerResimVer2", 0},
+        {"BannerResimVer3", 0},
+        {"MailGonserCari", 16},
+        {"MailGonserCariNormal", 17},
+        {"EchoString", 1},
+    };
+    for (const auto &[name, count] : methods)
+        QTest::newRow(name) << QByteArray(name) << count;
+}
+
+// Each method is there with its parameter count: one parameter too many is refused by its declaration
+// (400, naming the count), not as an unknown method (404).
+void tst_AppServerWire::everyMethodOfTheInterfaceIsServed()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(int, parameters);
+    std::string list;
+    for (int i = 0; i <= parameters; ++i)
+        list += std::string(i ? "," : "") + "null";
+    auto r = call(method.toStdString(), R"({"_parameters":[)" + list + "]}");
+    QVERIFY(r);
+    QCOMPARE(r->status, 400);
+    const QString expected = QStringLiteral("%1: %2 parametre bekleniyordu, %3 geldi")
+                                 .arg(QString::fromLatin1(method))
+                                 .arg(parameters)
+                                 .arg(parameters + 1);
+    QCOMPARE(QString::fromStdString(json::parse(r->body).at("error").as_string().c_str()), expected);
 }
 
 void tst_AppServerWire::badRequestsGetAnError_data()

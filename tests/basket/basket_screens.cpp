@@ -1,10 +1,11 @@
-// Not a test: renders the basket tab with the demo data and the order confirmation to
-// docs/screens/ (basket_tab.png, basket_onaysip.png).
-#include "core/utils.h"
+// Not a test: renders the basket tab with the demo data, the order confirmation and the notice of a
+// slow call to docs/screens/ (basket_tab.png, basket_onaysip.png, wait_notice.png).
 #include "basket/baskettab.h"
 #include "basket/onaysipu.h"
+#include "core/utils.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/sounds.h"
+#include "platform/widgets/waitnotice.h"
 #include "server/proxim.h"
 #include "tests/basket/baskethost.h"
 #include "tests/support/appserverfixture.h"
@@ -66,5 +67,11 @@ int main(int argc, char **argv)
     onay.show();
     QTest::qWait(100);
     onay.grab().save(out + QStringLiteral("/basket_onaysip.png"));
+    onay.hide();
+
+    WaitNotice notice(&host.m_window);
+    notice.show();
+    QTest::qWait(300);
+    notice.grab().save(out + QStringLiteral("/wait_notice.png"));
     return 0;
 }

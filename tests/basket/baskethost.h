@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/mainwindowhost.h"
 #include "basket/baskettab.h"
+#include "core/mainwindowhost.h"
 #include "platform/dbx/sqlconnection.h"
 #include "server/baglantiu.h"
 

@@ -1,15 +1,15 @@
-#include "core/mesajdialog.h"
-#include "core/utils.h"
 #include "basket/baskettab.h"
 #include "basket/onaysipu.h"
 #include "catalogue/stokayarintiu.h"
+#include "core/mesajdialog.h"
+#include "core/utils.h"
 #include "platform/grid/gridcolumn.h"
-#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"
 #include "platform/system/sounds.h"
 #include "platform/widgets/amountedit.h"
+#include "rules/money.h"
 #include "server/proxim.h"
 #include "tests/basket/baskethost.h"
 #include "tests/platform/xls/freexlreader.h"
@@ -750,9 +750,12 @@ private slots:
             *down = true;
             a.body = "{\"result\":";
         });
-        proxy.corrupt(ScriptedServer::handshakePath(), [down](ScriptedServer::Answer &a) {
-            if (*down)
+        // The reload fails too (a kept-alive socket needs no handshake, so the call itself fails).
+        proxy.corrupt(ScriptedServer::methodPath("SepetVer2"), [down](ScriptedServer::Answer &a) {
+            if (*down) {
                 a.status = 503;
+                a.body = R"({"error":"Sunucu bakımda"})";
+            }
         });
         m_host->bagc.setPort(proxy.port());
         showBasket();
@@ -768,12 +771,17 @@ private slots:
         DialogHelper dialogs;
         dialogs.pressOnNext(QStringLiteral("Evet"));
         dialogs.pressOnNext(kTamam);
-        dialogs.pressOnNext(kTamam);
-        button("Button1")->click();
+        // The reload's error goes on to the application's default error display.
+        QString reloadError;
+        try {
+            button("Button1")->click();
+        } catch (const Exception &error) {
+            reloadError = error.Message();
+        }
+        QCOMPARE(reloadError, QStringLiteral("Sunucu bakımda"));
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
-        QCOMPARE(dialogs.dialogCount(), 3);
+        QCOMPARE(dialogs.dialogCount(), 2);
         QCOMPARE(dialogs.records()[1].text, QStringLiteral("Sipariş Göndermede Hata"));
-        QCOMPARE(dialogs.records()[2].text, BaglantiHatasi); // the reload could not connect
         const int orders = m_server->query(QStringLiteral("SELECT COUNT(*) FROM SIPARIS"))[0][0].toInt();
         QCOMPARE(orders, ordersBefore + 1); // the server did store it
         QCOMPARE(note()->toPlainText(), QStringLiteral("acil"));
@@ -783,7 +791,7 @@ private slots:
         button("Button1")->click();
         QTest::qWait(50);
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
-        QCOMPARE(dialogs.dialogCount(), 3); // no confirmation: nothing is sent
+        QCOMPARE(dialogs.dialogCount(), 2); // no confirmation: nothing is sent
         QCOMPARE(proxy.requestsTo(ScriptedServer::methodPath("SiparisKaydet")).size(), size_t(1));
         QCOMPARE(m_host->tabCaption(m_host->sheet), QStringLiteral("2=Sepet"));
         QCOMPARE(m_tab->sepet().RecordCount(), int(serverBasket().size()));

@@ -1,7 +1,7 @@
 #include "basket/onaysipu.h"
 #include "basket/sepetdetay.h"
-#include "rules/sepettoplam.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/sepettoplam.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "core/utils.h"
 #include "catalogue/resimalani.h"
 #include "catalogue/stokayarintiu.h"
+#include "core/utils.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/widgets/amountedit.h"
 #include "tests/support/appserverfixture.h"

@@ -1,5 +1,5 @@
-#include "core/utils.h"
 #include "catalogue/urunlistesi.h"
+#include "core/utils.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/gridcolumn.h"
 #include "platform/grid/gridview.h"

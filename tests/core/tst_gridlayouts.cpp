@@ -1,9 +1,9 @@
+#include "core/gridlayouts.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
-#include "core/gridlayouts.h"
-#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/screenwidth.h"
+#include "rules/money.h"
 
 #include <QTest>
 

@@ -3,17 +3,17 @@
 // What the end-to-end programs share: the program's own start (login window, start-up loads) against
 // the in-process server, and the mouse and keyboard moves a user makes on grids, tabs and menus.
 
-#include "core/identity.h"
-#include "core/mesajdialog.h"
 #include "app/login/girisformu.h"
 #include "app/pagecontrol.h"
 #include "app/shell/programshell.h"
 #include "app/unit1.h"
+#include "core/identity.h"
+#include "core/mesajdialog.h"
+#include "platform/desktop/shellopen.h"
 #include "platform/grid/gridcolumn.h"
 #include "platform/grid/gridrowsmodel.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/processend.h"
-#include "platform/system/shellopen.h"
 #include "platform/system/sounds.h"
 #include "sales/caridegistir.h"
 #include "tests/support/appserverfixture.h"

@@ -2,13 +2,13 @@
 // every tab and detail window is opened over the demo data, and each grid must show its headers,
 // amounts and dates whole, enough rows, and no sideways scroll; captions must fit their controls.
 // Pictures of what was checked go to $RAVLA_SCREENS (default: a temporary folder).
-#include "core/callframe.h"
 #include "catalogue/stokayarintiu.h"
+#include "core/callframe.h"
 #include "history/cariekstre.h"
 #include "history/oncekisiparisler.h"
+#include "platform/desktop/shellopen.h"
 #include "platform/grid/screenwidth.h"
 #include "platform/system/processend.h"
-#include "platform/system/shellopen.h"
 #include "platform/system/sounds.h"
 #include "tests/e2e/e2esupport.h"
 #include "tests/e2e/screencheck.h"

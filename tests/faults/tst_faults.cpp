@@ -3,23 +3,25 @@
 // server that never answers, a dropped answer, broken JSON, wrong types, an unknown class, a
 // missing column, a stream of the wrong size. The real reference server answers everything else,
 // through a scripted server that spoils only the chosen method's answers.
-#include "core/application.h"
-#include "core/mesajdialog.h"
-#include "core/utils.h"
 #include "app/login/girisformu.h"
 #include "app/shell/programshell.h"
 #include "app/unit1.h"
+#include "basket/onaysipu.h"
 #include "catalogue/resimalani.h"
 #include "catalogue/stokayarintiu.h"
+#include "core/application.h"
+#include "core/mesajdialog.h"
+#include "core/utils.h"
 #include "messages/mailformu.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/desktop/shellopen.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/exception.h"
 #include "platform/system/processend.h"
-#include "platform/system/shellopen.h"
 #include "platform/system/sounds.h"
 #include "platform/widgets/busyindicator.h"
 #include "platform/widgets/rxgifanimator.h"
+#include "platform/widgets/waitnotice.h"
 #include "server/proxim.h"
 #include "tests/faults/badanswers.h"
 #include "tests/support/appserverfixture.h"
@@ -200,6 +202,22 @@ std::function<QString(QWidget *)> acknowledge()
         return QString();
     };
 }
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 // What the basket tab shows: its lines (number, quantity, tick), the grand total and the caption.
 struct BasketView
@@ -559,6 +577,161 @@ private slots:
         bool fired = false;
         QTimer::singleShot(0, this, [&fired] { fired = true; });
         QTRY_VERIFY(fired);
+    }
+
+    // A window-thread call to a server that accepts and never answers: the window keeps painting,
+    // after a moment the waiting notice lets the user give up; an order given up on is never sent
+    // twice, and the basket shows what the server holds, again once the call has ended.
+    void silentServerOnWindowThread_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("reachesServer");
+        QTest::newRow("add to basket, never answered") << QStringLiteral("SepetEkle2") << false;
+        QTest::newRow("order send, never answered") << QStringLiteral("SiparisKaydet") << false;
+        QTest::newRow("order send, stored but never answered") << QStringLiteral("SiparisKaydet") << true;
+    }
+
+    void silentServerOnWindowThread()
+    {
+        QFETCH(QString, method);
+        QFETCH(bool, reachesServer);
+        const bool order = method == QLatin1String("SiparisKaydet");
+        const std::string path = ScriptedServer::methodPath(method.toStdString());
+        QVERIFY(seedBasket());
+        const QList<QVariantList> serverBefore = serverBasket();
+        const int ordersBefore =
+            m_server->query(QStringLiteral("SELECT COUNT(*) FROM SIPARIS")).at(0).at(0).toInt();
+        m_oturum = m_bilgi;
+        ScriptedServer proxy;
+        proxy.forwardTo(m_server->host().toStdString(), m_server->port());
+        ScriptedServer::Answer silent;
+        silent.hang = true;
+        if (reachesServer)
+            proxy.corrupt(path, [](ScriptedServer::Answer &answer) { answer.hang = true; });
+        else
+            proxy.answer(path, silent);
+        const auto oldDelay = setWaitNoticeDelay(std::chrono::milliseconds(300));
+        const auto restoreDelay = qScopeGuard([oldDelay] { setWaitNoticeDelay(oldDelay); });
+
+        ProgramShell shell(shellSettings(proxy.port(), true));
+        QVERIFY(shell.start());
+        TForm1 &form = *shell.window();
+        form.resize(1366, 768);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QWidget *ssepet = form.tabSheet(QStringLiteral("ssepet"));
+        form.activateTab(ssepet);
+        auto *sepetGrid = ssepet->findChild<GridView *>(QStringLiteral("cxGrid2"));
+        QTRY_COMPARE(sepetGrid->shownRecordCount(), 2);
+        auto *note = ssepet->findChild<QPlainTextEdit *>(QStringLiteral("aciklamagir"));
+        note->setFocus();
+        QTest::keyClicks(note, QStringLiteral("Kargo ile"));
+        QTest::keyClick(note, Qt::Key_Return);
+        QTest::keyClicks(note, QStringLiteral("acil gelsin"));
+        QLineEdit *araedit = form.searchBox();
+        araedit->setFocus();
+        QTest::keyClicks(araedit, kSearch);
+        auto *gonder = ssepet->findChild<QPushButton *>(QStringLiteral("Button1"));
+
+        PaintCounter painted(&form);
+        // The notice of the call under test is answered here; notices of other calls (the picture,
+        // a reload on a busy machine) go by themselves.
+        int paintsUnderNotice = 0;
+        QString noticeProblem = QStringLiteral("no waiting notice came");
+        bool gaveUp = false;
+        QTimer watcher;
+        watcher.setInterval(20);
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            QWidget *notice = QApplication::activeModalWidget();
+            if (gaveUp || !notice || notice->objectName() != QLatin1String("WaitNotice") ||
+                proxy.requestsTo(path).empty())
+                return;
+            gaveUp = true;
+            noticeProblem.clear();
+            if (!QApplication::overrideCursor() || QApplication::overrideCursor()->shape() != Qt::WaitCursor)
+                noticeProblem = QStringLiteral("no busy cursor");
+            const int before = painted.paints;
+            form.update();
+            QElapsedTimer clock;
+            clock.start();
+            while (painted.paints == before && clock.elapsed() < 5000)
+                QTest::qWait(10);
+            paintsUnderNotice = painted.paints - before;
+            auto *button = notice->findChild<QPushButton *>(QStringLiteral("GiveUp"));
+            if (!button || button->text() != QStringLiteral("Beklemeyi Bırak"))
+                noticeProblem = QStringLiteral("no \"Beklemeyi Bırak\"");
+            else
+                QTest::mouseClick(button, Qt::LeftButton);
+        });
+        watcher.start();
+        DialogHelper dialogs;
+        int expectedDialogs = 0;
+        if (order) {
+            dialogs.interactOnNext([](QWidget *dialog) -> QString {
+                auto *onay = qobject_cast<TONAYSIP *>(dialog);
+                if (!onay)
+                    return QStringLiteral("not the order confirmation");
+                QTest::mouseClick(onay->Button1, Qt::LeftButton);
+                return QString();
+            });
+            dialogs.interactOnNext(acknowledge()); // the send has not ended yet
+            expectedDialogs = 2;
+            QTest::mouseClick(gonder, Qt::LeftButton);
+        } else {
+            QTest::keyClick(araedit, Qt::Key_Return);
+            auto *stokGrid = form.tabSheet(QStringLiteral("sstoklistesi"))
+                                 ->findChild<GridView *>(QStringLiteral("cxGrid1"));
+            QTRY_VERIFY_WITH_TIMEOUT(stokGrid->shownRecordCount() > 0 && araedit->isEnabled(), 20000);
+            const QPoint cell = stockNotInBasket(form, serverBefore);
+            QVERIFY(cell.x() >= 0);
+            dialogs.interactOnNext([](QWidget *dialog) -> QString {
+                auto *w = qobject_cast<Tstokayarinti *>(dialog);
+                if (!w)
+                    return QStringLiteral("not the stock detail window");
+                w->adet->setValue(3);
+                QTest::mouseClick(w->ParcaliTus1, Qt::LeftButton);
+                return QString();
+            });
+            expectedDialogs = 1;
+            QTest::mouseDClick(stokGrid->tableView()->viewport(), Qt::LeftButton, {}, cell);
+        }
+        QVERIFY2(gaveUp && noticeProblem.isEmpty(), qPrintable(noticeProblem));
+        QVERIFY(dialogs.waitForDialogs(expectedDialogs, 20000));
+        QVERIFY(!dialogs.waitForDialogs(expectedDialogs + 1, 300));
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
+        QVERIFY2(paintsUnderNotice > 0, "the window did not paint under the waiting notice");
+        QVERIFY(!QApplication::overrideCursor());
+        if (order) {
+            QCOMPARE(dialogs.records().at(1).text,
+                     QStringLiteral("Siparişin sonucu henüz gelmedi. Sepet, sunucunun cevabı gelince yeniden "
+                                    "yüklenecek; o zamana kadar sipariş tekrar gönderilemez."));
+            // Until the abandoned send has ended nothing can be sent again.
+            QVERIFY(!gonder->isEnabled());
+        }
+
+        // The abandoned call ends at its read time-out; the basket then shows what the server holds.
+        QTRY_VERIFY_WITH_TIMEOUT(gonder->isEnabled(), 20000);
+        const auto sirano = [](const QStringList &lines) {
+            QStringList numbers;
+            for (const QString &line : lines)
+                numbers << line.section(u'/', 0, 0);
+            return numbers;
+        };
+        QStringList serverLines;
+        for (const QVariantList &line : serverBasket())
+            serverLines << line[0].toString();
+        QTRY_COMPARE(sirano(basketView(form).lines), serverLines);
+        QCOMPARE(proxy.requestsTo(path).size(), size_t(1));
+        const int ordersAfter =
+            m_server->query(QStringLiteral("SELECT COUNT(*) FROM SIPARIS")).at(0).at(0).toInt();
+        QCOMPARE(ordersAfter, ordersBefore + (order && reachesServer ? 1 : 0));
+        if (!reachesServer)
+            QCOMPARE(serverBasket(), serverBefore);
+        else
+            QCOMPARE(serverBasket().size(), serverBefore.size() - 1);
+        // Nothing the user typed is lost.
+        QCOMPARE(araedit->text(), kSearch);
+        QCOMPARE(note->toPlainText(), kNote);
     }
 
     void cleanupTestCase()

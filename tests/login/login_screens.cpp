@@ -1,13 +1,13 @@
 // Renders the login window and the windows it leads to: login_screens <folder>
+#include "app/login/dosyaindiru.h"
+#include "app/login/girisformu.h"
+#include "app/login/kullanicikayitu.h"
 #include "core/application.h"
 #include "core/mesajdialog.h"
 #include "core/utils.h"
 #include "core/windowstyle.h"
-#include "app/login/dosyaindiru.h"
-#include "app/login/girisformu.h"
-#include "app/login/kullanicikayitu.h"
 #include "platform/dbx/sqlconnection.h"
-#include "platform/system/screen.h"
+#include "platform/desktop/screen.h"
 #include "server/baglantiu.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The login window against a scripted server that plays the distributor's server and the IP lookup.
+#include "app/login/girisformu.h"
 #include "core/identity.h"
 #include "core/utils.h"
-#include "app/login/girisformu.h"
 #include "platform/dbx/jsonmarshal.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/system/inifile.h"
@@ -175,6 +175,8 @@ void LoginTest::typedTextIsUpperCasedAndCompared()
     QCOMPARE(m_endCount, 0);
     QCOMPARE(m_bilgi.CARINO(), 120);
     QCOMPARE(m_bilgi.Disip(), QStringLiteral("85.105.1.2"));
+    // The address is looked up once per login: a second lookup would cost a connection and a round trip.
+    QCOMPARE(m_server->requestsTo("/ip.php").size(), size_t(1));
     // Machine fields come from this machine again, not from the server's record.
     QCOMPARE(m_bilgi.BILGISAYARID(), QStringLiteral("WD-ABC123"));
     QCOMPARE(m_bilgi.BilgiSayarAdi(), QStringLiteral("BAYIPC"));

@@ -1,11 +1,11 @@
 // The windows the login leads to: the self-update download, the password-change request and the
 // request page.
-#include "core/identity.h"
-#include "core/utils.h"
 #include "app/login/dosyaindiru.h"
 #include "app/login/formistekyeniu.h"
 #include "app/login/kullanicikayitu.h"
 #include "app/login/programbaslat.h"
+#include "core/identity.h"
+#include "core/utils.h"
 #include "platform/dbx/jsonmarshal.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/system/processend.h"

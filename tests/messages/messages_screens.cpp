@@ -1,10 +1,10 @@
 // Renders the main window after the start-up loads over the demo data, the opening-advertisement
 // pager and the announcements tab: messages_screens <folder>
+#include "app/shell/programshell.h"
+#include "app/unit1.h"
 #include "core/application.h"
 #include "core/callframe.h"
 #include "core/windowstyle.h"
-#include "app/shell/programshell.h"
-#include "app/unit1.h"
 #include "messages/acilisreklamu.h"
 #include "tests/support/appserverfixture.h"
 

@@ -1,5 +1,5 @@
-#include "core/utils.h"
 #include "catalogue/stoklistesi.h"
+#include "core/utils.h"
 #include "messages/hedefyonlendir.h"
 #include "tests/messages/messageshost.h"
 #include "tests/support/dialoghelper.h"

@@ -100,6 +100,7 @@ private slots:
     void duyurularOneLoadAtATime();
 
     void reklamPaging();
+    void reklamFirstPageTakesTheStartupCount();
     void reklamKeysClose_data();
     void reklamKeysClose();
     void reklamChoose_data();
@@ -454,6 +455,25 @@ void TestMessages::reklamPaging()
     for (const auto &request : server.requestsTo(ScriptedServer::methodPath("AcilisREklamVer")))
         asked.push_back(firstParameter(request.body));
     QCOMPARE(asked, (std::vector<int>{0, 1, 2, 1}));
+}
+
+void TestMessages::reklamFirstPageTakesTheStartupCount()
+{
+    ScriptedServer server;
+    scriptAds(server, {"#KAMPANYA#", "OC 90", ""});
+    MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
+    Tacilisreklam pager(&host.m_window);
+    QSignalSpy pages(&pager, &Tacilisreklam::pageLoaded);
+    pager.Ac(&host.m_window, host.bagc, host.sbilgi, 3);
+    pager.show();
+    QVERIFY(pages.wait(10000));
+    QCOMPARE(counter(pager), QStringLiteral("1 / 3"));
+    // The start-up fetched the count a moment ago: the first page does not ask again.
+    QVERIFY(server.requestsTo(ScriptedServer::methodPath("AcilisReklamAdet")).empty());
+    QTest::keyClick(&pager, Qt::Key_Right);
+    QVERIFY(pages.wait(10000));
+    QCOMPARE(counter(pager), QStringLiteral("2 / 3"));
+    QCOMPARE(server.requestsTo(ScriptedServer::methodPath("AcilisReklamAdet")).size(), size_t(1));
 }
 
 void TestMessages::reklamKeysClose_data()

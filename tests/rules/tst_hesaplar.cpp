@@ -1,6 +1,6 @@
 // The arithmetic and rules of the order and statement windows, without windows.
-#include "rules/hesaplar.h"
 #include "platform/dataset/clientdataset.h"
+#include "rules/hesaplar.h"
 
 #include <QtTest>
 

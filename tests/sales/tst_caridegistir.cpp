@@ -1,9 +1,9 @@
 // "Başka Cari Seç" in the real main window with its tabs, against the reference server in-process.
-#include "core/utils.h"
 #include "app/shell/programshell.h"
 #include "app/unit1.h"
 #include "basket/baskettab.h"
 #include "catalogue/stoklistesi.h"
+#include "core/utils.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/grid/gridview.h"

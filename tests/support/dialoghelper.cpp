@@ -121,6 +121,10 @@ void DialogHelper::poll()
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal || modal == m_current || !modal->isVisible())
         return;
+    // The notice of a slow window-thread call goes by itself when the call ends; only a test about
+    // it answers it.
+    if (modal->objectName() == QLatin1String("WaitNotice") && !m_waitNotices)
+        return;
     m_current = modal;
     // Let the dialog finish showing (focus, default button) before looking at it.
     QPointer<QWidget> dialog(modal);

@@ -52,6 +52,8 @@ public:
     int pending() const { return int(m_reactions.size()); }
     // Every record expected and without error; describes the first problem otherwise.
     QString problems() const;
+    // The waiting notice of a slow call (WaitNotice) is left alone unless this is on.
+    void answerWaitNotices(bool on) { m_waitNotices = on; }
 
 private:
     void poll();
@@ -61,4 +63,5 @@ private:
     QList<std::function<QString(QWidget *)>> m_reactions;
     QList<Record> m_records;
     QPointer<QWidget> m_current;
+    bool m_waitNotices = false;
 };

@@ -139,6 +139,10 @@ void ScriptedServer::stopListening()
     ::close(m_listener);
     // Keep the port bound without listening, so connects are refused rather than reaching a stranger.
     m_listener = boundLoopbackSocket(m_port, true);
+    // Nobody is there any more: kept-alive connections waiting for their next request go as well.
+    m_refusing = true;
+    for (int fd : m_idle)
+        ::shutdown(fd, SHUT_RDWR);
 }
 
 void ScriptedServer::answer(const std::string &path, Answer answer)
@@ -300,10 +304,27 @@ void ScriptedServer::serve(int fd, bool reset)
     std::string buffer;
     char chunk[16384];
     for (;;) {
+        // Between requests the connection is idle: a server that stopped listening closes it.
+        if (buffer.empty()) {
+            bool refusing = false;
+            {
+                std::lock_guard lock(m_mutex);
+                refusing = m_refusing;
+                if (!refusing)
+                    m_idle.insert(fd);
+            }
+            if (refusing)
+                return finish(false);
+        }
         // Head of the next request.
         size_t headEnd;
         while ((headEnd = buffer.find("\r\n\r\n")) == std::string::npos) {
-            if (!waitReadable(fd, m_stopping))
+            const bool readable = waitReadable(fd, m_stopping);
+            {
+                std::lock_guard lock(m_mutex);
+                m_idle.erase(fd);
+            }
+            if (!readable)
                 return finish(false);
             const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
             if (n <= 0)

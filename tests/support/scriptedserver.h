@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,7 +30,7 @@ public:
         bool noContentLength = false; // no Content-Length: the body ends when the socket closes
         bool hang = false;            // never answer (until the server is destroyed)
         std::string contentType = "application/json";
-        std::string pragma; // a Pragma header (a DataSnap session) to send, if any
+        std::string pragma{}; // a Pragma header (a DataSnap session) to send, if any
     };
     struct Request
     {
@@ -49,7 +50,8 @@ public:
 
     // The first n connections are reset before anything is read, as a server that is not up yet.
     void resetFirst(int n);
-    // Stop accepting: later connects are refused by the kernel (the port stays reserved).
+    // Stop accepting: later connects are refused by the kernel (the port stays reserved), and the
+    // kept-alive connections idle between requests are closed.
     void stopListening();
 
     // A canned answer for every request to path (exact, query included).
@@ -98,6 +100,8 @@ private:
     std::vector<Request> m_requests;
     std::vector<std::thread> m_workers;
     std::vector<int> m_sockets;
+    std::set<int> m_idle; // connections waiting for their next request
+    bool m_refusing = false;
 };
 
 // A loopback port that is bound but not listening: every connect is refused.

@@ -21,6 +21,11 @@ private slots:
     void hungServerEndsAtReadTimeout();
     void hungHandshakeEndsAtConnectTimeout();
     void serverErrorMessageIsRaised();
+    void idleConnectionServesTheNextOpen();
+    void abandonedConnectionIsNotReused();
+    void socketClosedByServerIsReplacedBeforeSending();
+    void lostAnswerIsNeverSentAgain_data();
+    void lostAnswerIsNeverSentAgain();
 };
 
 void TestSqlConnection::params_data()
@@ -135,6 +140,7 @@ void TestSqlConnection::closedConnectionRefusesCalls()
 void TestSqlConnection::cloneHasSameParamsAndOwnSocket()
 {
     ScriptedServer server;
+    server.answer(ScriptedServer::methodPath("Echo"), {200, R"({"result":[]})"});
     TSQLConnection connection;
     connection.setPort(server.port());
     connection.setParam(QStringLiteral("Filters"), QStringLiteral("{x}"));
@@ -144,6 +150,8 @@ void TestSqlConnection::cloneHasSameParamsAndOwnSocket()
     QCOMPARE(clone->ConnectionName(), connection.ConnectionName());
     QVERIFY(!clone->Connected());
     clone->Open();
+    // Both are open at once, so the clone's call cannot borrow the first one's socket.
+    clone->post(ScriptedServer::methodPath("Echo"), "{}");
     connection.Close();
     QVERIFY(clone->Connected());
     clone->setHostName(QStringLiteral("elsewhere"));
@@ -194,6 +202,96 @@ void TestSqlConnection::serverErrorMessageIsRaised()
     } catch (const EDBXError &error) {
         QCOMPARE(error.Message(), QStringLiteral("Stok bulunamadı"));
     }
+}
+
+namespace {
+const std::string kOk = R"({"result":[]})";
+}
+
+void TestSqlConnection::idleConnectionServesTheNextOpen()
+{
+    ScriptedServer server;
+    server.answer(ScriptedServer::methodPath("Echo"), {200, kOk});
+    TSQLConnection connection;
+    connection.setPort(server.port());
+    connection.Open();
+    connection.post(ScriptedServer::methodPath("Echo"), "{}");
+    connection.Close();
+    // Any connection to that server takes the idle socket, and the server has just answered.
+    auto clone = connection.CloneConnection();
+    for (int i = 0; i < 3; ++i) {
+        clone->Open();
+        QCOMPARE(clone->post(ScriptedServer::methodPath("Echo"), "{}"), kOk);
+        clone->Close();
+    }
+    QCOMPARE(server.connectionCount(), 1);
+    QCOMPARE(server.requestsTo(ScriptedServer::handshakePath()).size(), size_t(1));
+    QCOMPARE(server.requestsTo(ScriptedServer::methodPath("Echo")).size(), size_t(4));
+    // Closed still means closed.
+    QVERIFY_THROWS_EXCEPTION(EDBXError, clone->post(ScriptedServer::methodPath("Echo"), "{}"));
+}
+
+void TestSqlConnection::abandonedConnectionIsNotReused()
+{
+    ScriptedServer server;
+    server.answer(ScriptedServer::methodPath("Echo"), {200, kOk});
+    TSQLConnection connection;
+    connection.setPort(server.port());
+    connection.Open();
+    connection.post(ScriptedServer::methodPath("Echo"), "{}");
+    connection.Abandon();
+    connection.Close();
+    auto clone = connection.CloneConnection();
+    clone->Open();
+    clone->post(ScriptedServer::methodPath("Echo"), "{}");
+    QCOMPARE(server.connectionCount(), 2);
+}
+
+void TestSqlConnection::socketClosedByServerIsReplacedBeforeSending()
+{
+    ScriptedServer server;
+    ScriptedServer::Answer thenClose{200, kOk};
+    thenClose.closeAfterBytes = 1 << 20; // the whole answer, then the server closes the socket
+    server.answerOnce(ScriptedServer::methodPath("Echo"), thenClose);
+    server.answer(ScriptedServer::methodPath("Echo"), {200, kOk});
+    server.answer(ScriptedServer::methodPath("SiparisKaydet"), {200, kOk});
+    TSQLConnection connection;
+    connection.setPort(server.port());
+    connection.Open();
+    connection.post(ScriptedServer::methodPath("Echo"), "{}");
+    connection.Close();
+    QTest::qWait(100); // the server's close reaches the idle socket
+    connection.Open();
+    QCOMPARE(connection.post(ScriptedServer::methodPath("SiparisKaydet"), "{}"), kOk);
+    QCOMPARE(server.requestsTo(ScriptedServer::methodPath("SiparisKaydet")).size(), size_t(1));
+    QCOMPARE(server.connectionCount(), 2);
+}
+
+void TestSqlConnection::lostAnswerIsNeverSentAgain_data()
+{
+    QTest::addColumn<bool>("reusedSocket");
+    QTest::newRow("fresh socket") << false;
+    QTest::newRow("kept-alive socket") << true;
+}
+
+void TestSqlConnection::lostAnswerIsNeverSentAgain()
+{
+    QFETCH(bool, reusedSocket);
+    ScriptedServer server;
+    server.answer(ScriptedServer::methodPath("Echo"), {200, kOk});
+    ScriptedServer::Answer lost{200, kOk};
+    lost.closeAfterBytes = 0; // the request arrived whole; the server goes without answering
+    server.answer(ScriptedServer::methodPath("SiparisKaydet"), lost);
+    TSQLConnection connection;
+    connection.setPort(server.port());
+    connection.Open();
+    if (reusedSocket) {
+        connection.post(ScriptedServer::methodPath("Echo"), "{}");
+        connection.Close();
+        connection.Open();
+    }
+    QVERIFY_THROWS_EXCEPTION(EDBXError, connection.post(ScriptedServer::methodPath("SiparisKaydet"), "{}"));
+    QCOMPARE(server.requestsTo(ScriptedServer::methodPath("SiparisKaydet")).size(), size_t(1));
 }
 
 QTEST_GUILESS_MAIN(TestSqlConnection)

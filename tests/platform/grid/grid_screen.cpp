@@ -1,9 +1,9 @@
 // Renders a stock-list grid and a grouped report grid to a PNG (the picture in docs/screens).
+#include "core/gridlayouts.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
-#include "core/gridlayouts.h"
-#include "rules/money.h"
 #include "platform/grid/gridview.h"
+#include "rules/money.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,11 +1,11 @@
+#include "core/gridlayouts.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
 #include "platform/grid/gridfooter.h"
 #include "platform/grid/gridheader.h"
-#include "core/gridlayouts.h"
-#include "rules/money.h"
 #include "platform/grid/gridrowsmodel.h"
 #include "platform/grid/gridview.h"
+#include "rules/money.h"
 
 #include <QApplication>
 #include <QBuffer>

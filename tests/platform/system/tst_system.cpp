@@ -1,9 +1,9 @@
+#include "platform/desktop/shellopen.h"
 #include "platform/system/async.h"
 #include "platform/system/exception.h"
 #include "platform/system/folders.h"
 #include "platform/system/inifile.h"
 #include "platform/system/processend.h"
-#include "platform/system/shellopen.h"
 #include "tests/support/tempfolders.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
 #include "platform/grid/gridexport.h"
-#include "rules/money.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/exception.h"
+#include "rules/money.h"
 #include "tests/platform/xls/freexlreader.h"
 #include "tests/support/dialoghelper.h"
 

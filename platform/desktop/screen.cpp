@@ -1,4 +1,4 @@
-#include "platform/system/screen.h"
+#include "platform/desktop/screen.h"
 
 #include <QGuiApplication>
 #include <QScreen>

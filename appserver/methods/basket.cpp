@@ -1,0 +1,243 @@
+// The basket: its lines, adding, changing, ticking and removing them.
+
+#include "appserver/database.h"
+#include "appserver/methods/methodtable.h"
+#include "appserver/methods/shared.h"
+#include "appserver/pricing.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace json = boost::json;
+
+namespace appserver {
+
+namespace {
+
+constexpr const char *kBasketSelect =
+    "SELECT b.SEC, b.TARIH, b.SIRANO, 0, b.CARINO, b.TARIH, 0, b.STOKNO, s.BARKOD, s.FINISHKOD, s.OEMNO, "
+    "s.ADI, b.MIKTAR, b.BIRIMFIYAT, b.TUTAR, b.INDIRIMYAZI, b.INDIRIMORANI1, b.INDIRIMORANI2, "
+    "b.INDIRIMORANI3, b.INDIRIMTUTAR, b.NETBIRIMFIYAT, b.KDV, b.VERGITUTARI, b.NETTUTAR, 'TL', 1.0, "
+    "b.VERENIDNO, b.SAAT, 1, 1, b.ACIKLAMA, b.SIRANO, b.VERENIDNO, b.VEREN, c.CARIKOD, c.CARIADI, "
+    "s.OEM1, s.OEM2, s.OEM3, s.OEM4, s.STOKNO, s.URETICIKODU, s.DIGERADI, s.DPKOD, s.PKOD, s.MARKA, "
+    "s.MODEL, s.ANAGRUP, s.OZELKOD, s.DURUM, s.KALAN, b.INDIRIMORANI4 "
+    "FROM SEPET b JOIN STOK s ON s.STOKNO = b.STOKNO JOIN CARI c ON c.CARINO = b.CARINO ";
+
+struct BasketLine
+{
+    int sirano = 0;
+    int carino = 0;
+    int stokno = 0;
+    Line line;
+};
+
+std::optional<BasketLine> findBasketLine(Connection &db, int sirano)
+{
+    Statement q(db, "SELECT SIRANO, CARINO, STOKNO, MIKTAR, BIRIMFIYAT, INDIRIMORANI1, INDIRIMORANI2, "
+                    "INDIRIMORANI3, INDIRIMORANI4, KAMPANYALI, NETBIRIMFIYAT, KDV FROM SEPET "
+                    "WHERE SIRANO = ?");
+    q.bind(1, sirano);
+    if (!q.step())
+        return std::nullopt;
+    BasketLine b;
+    b.sirano = q.columnInt(0);
+    b.carino = q.columnInt(1);
+    b.stokno = q.columnInt(2);
+    b.line.miktar = q.columnDouble(3);
+    b.line.birim = q.columnDouble(4);
+    for (int i = 0; i < 4; ++i)
+        b.line.ind[std::size_t(i)] = q.columnDouble(5 + i);
+    b.line.kampanyali = q.columnInt(9) != 0;
+    b.line.net = q.columnDouble(10);
+    b.line.kdv = q.columnDouble(11);
+    return b;
+}
+
+void updateBasketLine(Connection &db, int sirano, const Line &l, const UserRow &u)
+{
+    Statement q(db, "UPDATE SEPET SET MIKTAR = ?, BIRIMFIYAT = ?, INDIRIMORANI1 = ?, INDIRIMORANI2 = ?, "
+                    "INDIRIMORANI3 = ?, INDIRIMORANI4 = ?, KAMPANYALI = ?, NETBIRIMFIYAT = ?, "
+                    "TUTAR = ?, INDIRIMTUTAR = ?, NETTUTAR = ?, KDV = ?, VERGITUTARI = ?, "
+                    "INDIRIMYAZI = ?, VERENIDNO = ?, VEREN = ? WHERE SIRANO = ?");
+    q.bind(1, l.miktar).bind(2, l.birim);
+    for (int i = 0; i < 4; ++i)
+        q.bind(3 + i, l.ind[std::size_t(i)]);
+    q.bind(7, l.kampanyali ? 1 : 0).bind(8, l.net).bind(9, l.tutar).bind(10, l.indirimTutar);
+    q.bind(11, l.netTutar).bind(12, l.kdv).bind(13, l.vergi).bind(14, l.indirimYazi);
+    q.bind(15, u.sirano).bind(16, u.adi).bind(17, sirano);
+    q.exec();
+}
+
+Answer SepetVer2(MethodContext &ctx, const CallArgs &a)
+{
+    Statement q(ctx.db, std::string(kBasketSelect) + "WHERE b.CARINO = ? ORDER BY b.SIRANO");
+    q.bind(1, a.integer(0));
+    return tableResult(q, basketColumns());
+}
+
+// Prices come from the catalogue and the customer's discounts; sales staff may give their own
+// unit price and rates. A stock already in the basket gets the quantity added to its line.
+Answer SepetEkle2(MethodContext &ctx, const CallArgs &a)
+{
+    const TSonucBilgisi s = a.session(0);
+    const int carino = a.integer(1);
+    const int stokno = a.integer(2);
+    const double miktar = a.number(5);
+    const double fiyat = a.number(7);
+    const int k = a.integer(10);
+    const std::array<double, 4> given{a.number(8), a.number(11), a.number(12), a.number(13)};
+    requireRange(miktar, -kMostQuantity, kMostQuantity, "Miktar");
+    requireRange(fiyat, 0, kMostPrice, "Fiyat");
+    requireRates(given);
+    if (!(miktar > 0))
+        return json::array{0};
+    const std::optional<UserRow> u = findUser(ctx.db, s.Sirano());
+    const std::optional<CustomerRow> c = findCustomer(ctx.db, carino);
+    if (!u || !c || !mayActFor(*u, *c))
+        return json::array{0};
+    return ctx.writer.write([&](Connection &db) -> Answer {
+        Statement st(db, "SELECT LISTEFIYAT, KAMPFIYAT, KDV FROM STOK WHERE STOKNO = ?");
+        st.bind(1, stokno);
+        if (!st.step())
+            return json::array{0};
+        const double liste = st.columnDouble(0);
+        const double kamp = st.columnDouble(1);
+        Line l;
+        l.kdv = st.columnDouble(2);
+        l.miktar = miktar;
+        if (k > 0 && kamp > 0 && !c->kampanyasiz && u->tipi != 4) {
+            l.kampanyali = true;
+            l.birim = liste;
+            l.net = kamp;
+        } else {
+            l.birim = u->isStaff() && fiyat > 0 ? fiyat : liste;
+            l.ind = u->isStaff() ? given : c->isk;
+            for (double &r : l.ind)
+                r = qBound(0.0, r, 100.0);
+        }
+        Statement existing(db, "SELECT SIRANO, MIKTAR FROM SEPET WHERE CARINO = ? AND STOKNO = ?");
+        existing.bind(1, carino).bind(2, stokno);
+        if (existing.step()) {
+            const int sirano = existing.columnInt(0);
+            l.miktar += existing.columnDouble(1);
+            requireRange(l.miktar, 0, kMostQuantity, "Satırın miktarı");
+            l.compute();
+            updateBasketLine(db, sirano, l, *u);
+        } else {
+            l.compute();
+            Statement q(
+                db, "INSERT INTO SEPET (CARINO, STOKNO, MIKTAR, BIRIMFIYAT, INDIRIMORANI1, INDIRIMORANI2, "
+                    "INDIRIMORANI3, INDIRIMORANI4, KAMPANYALI, NETBIRIMFIYAT, TUTAR, INDIRIMTUTAR, NETTUTAR, "
+                    "KDV, "
+                    "VERGITUTARI, INDIRIMYAZI, SEC, TARIH, SAAT, VERENIDNO, VEREN) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)");
+            q.bind(1, carino).bind(2, stokno).bind(3, l.miktar).bind(4, l.birim);
+            for (int i = 0; i < 4; ++i)
+                q.bind(5 + i, l.ind[std::size_t(i)]);
+            q.bind(9, l.kampanyali ? 1 : 0).bind(10, l.net).bind(11, l.tutar).bind(12, l.indirimTutar);
+            q.bind(13, l.netTutar).bind(14, l.kdv).bind(15, l.vergi).bind(16, l.indirimYazi);
+            q.bind(17, nowDate()).bind(18, nowTime()).bind(19, u->sirano).bind(20, u->adi);
+            q.exec();
+        }
+        return json::array{1};
+    });
+}
+
+Answer SepetGuncelle2(MethodContext &ctx, const CallArgs &a)
+{
+    const TSonucBilgisi s = a.session(0);
+    const int carino = a.integer(1);
+    const double miktar = a.number(5);
+    const double fiyat = a.number(7);
+    const int sepetSirano = a.integer(10);
+    const std::array<double, 4> given{a.number(8), a.number(11), a.number(12), a.number(13)};
+    requireRange(miktar, -kMostQuantity, kMostQuantity, "Miktar");
+    requireRange(fiyat, 0, kMostPrice, "Fiyat");
+    requireRates(given);
+    if (!(miktar > 0))
+        return json::array{0};
+    const std::optional<UserRow> u = findUser(ctx.db, s.Sirano());
+    const std::optional<CustomerRow> c = findCustomer(ctx.db, carino);
+    if (!u || !c || !mayActFor(*u, *c))
+        return json::array{0};
+    return ctx.writer.write([&](Connection &db) -> Answer {
+        std::optional<BasketLine> b = findBasketLine(db, sepetSirano);
+        if (!b || b->carino != carino)
+            return json::array{0};
+        Line &l = b->line;
+        l.miktar = miktar;
+        if (!l.kampanyali && u->isStaff()) {
+            if (fiyat > 0)
+                l.birim = fiyat;
+            l.ind = given;
+            for (double &r : l.ind)
+                r = qBound(0.0, r, 100.0);
+        }
+        l.compute();
+        updateBasketLine(db, b->sirano, l, *u);
+        return json::array{1};
+    });
+}
+
+Answer SepetSatirSil(MethodContext &ctx, const CallArgs &a)
+{
+    const TSonucBilgisi s = a.session(0);
+    const std::optional<UserRow> u = findUser(ctx.db, s.Sirano());
+    const std::optional<CustomerRow> c = findCustomer(ctx.db, s.CARINO());
+    if (!u || !c || !mayActFor(*u, *c))
+        return json::array{0};
+    return ctx.writer.write([&](Connection &db) -> Answer {
+        Statement q(db, "DELETE FROM SEPET WHERE SIRANO = ? AND CARINO = ?");
+        q.bind(1, a.integer(1)).bind(2, c->carino).exec();
+        const int removed = db.changes();
+        if (removed > 0) {
+            Statement log(db, "INSERT INTO SEPETSILINEN (CARINO, SIRANO, ACIKLAMA, VERENIDNO, TARIH) "
+                              "VALUES (?, ?, ?, ?, ?)");
+            log.bind(1, c->carino)
+                .bind(2, a.integer(1))
+                .bind(3, a.text(2))
+                .bind(4, u->sirano)
+                .bind(5, nowDate());
+            log.exec();
+        }
+        return json::array{removed > 0 ? 1 : 0};
+    });
+}
+
+Answer SepetHepsiniSil(MethodContext &ctx, const CallArgs &a)
+{
+    const TSonucBilgisi s = a.session(0);
+    const std::optional<UserRow> u = findUser(ctx.db, s.Sirano());
+    const std::optional<CustomerRow> c = findCustomer(ctx.db, s.CARINO());
+    if (!u || !c || !mayActFor(*u, *c))
+        return json::array{0};
+    return ctx.writer.write([&](Connection &db) -> Answer {
+        Statement q(db, "DELETE FROM SEPET WHERE CARINO = ?");
+        q.bind(1, c->carino).exec();
+        return json::array{1};
+    });
+}
+
+Answer SepetSecimGuncelle(MethodContext &ctx, const CallArgs &a)
+{
+    ctx.writer.write([&](Connection &db) {
+        Statement q(db, "UPDATE SEPET SET SEC = ? WHERE SIRANO = ?");
+        q.bind(1, a.integer(1) != 0 ? 1 : 0).bind(2, a.integer(0)).exec();
+    });
+    return json::array{};
+}
+
+} // namespace
+
+void addBasketMethods(MethodTable &table)
+{
+    table.add("SepetVer2", "I", "c", SepetVer2);
+    table.add("SepetEkle2", "OIISSDDDDIIDDD", "oc------------", SepetEkle2);
+    table.add("SepetGuncelle2", "OIISSDDDDIIDDD", "oc--------l---", SepetGuncelle2);
+    table.add("SepetSatirSil", "OIS", "o--", SepetSatirSil);
+    table.add("SepetHepsiniSil", "O", "o", SepetHepsiniSil);
+    table.add("SepetSecimGuncelle", "II", "l-", SepetSecimGuncelle);
+}
+
+} // namespace appserver
