@@ -1,7 +1,7 @@
 #include "basket/stokdetaypenceresi.h"
 
 #include "catalogue/stokayarintiu.h"
-#include "catalogue/tutaredit.h"
+#include "platform/widgets/amountedit.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -28,5 +28,5 @@ std::optional<DetayCevabi> StokDetayGoster(QWidget *parent, TSQLConnection &bagc
         w.setFiyatHesabi(d.indirimCarpani, d.kdvOrani);
     if (w.exec() != 1)
         return std::nullopt;
-    return DetayCevabi{QLocale().toString(w.adetDegeri()), w.birimfiyat->Value()};
+    return DetayCevabi{QLocale().toString(w.adetDegeri()), w.birimfiyat->value()};
 }

@@ -1,11 +1,11 @@
 #include "catalogue/stokayarintiu.h"
 
 #include "catalogue/resimalani.h"
-#include "catalogue/tutaredit.h"
 #include "core/callframe.h"
 #include "core/icons.h"
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"
+#include "platform/widgets/amountedit.h"
 #include "platform/widgets/fixedwindow.h"
 #include "rules/money.h"
 
@@ -126,7 +126,7 @@ Tstokayarinti::Tstokayarinti(QWidget *owner) : QDialog(owner, fixedWindowFlags()
     const struct
     {
         QLabel *caption;
-        TutarEdit **edit;
+        AmountEdit **edit;
         const char *name;
     } edits[] = {{Label2, &birimfiyat, "birimfiyat"},
                  {indirimoran, &indtutar, "indtutar"},
@@ -134,7 +134,7 @@ Tstokayarinti::Tstokayarinti(QWidget *owner) : QDialog(owner, fixedWindowFlags()
                  {label(QStringLiteral("Tutar:"), big, input), &geneltutar, "geneltutar"}};
     r = 1;
     for (const auto &row : edits) {
-        *row.edit = new TutarEdit(input);
+        *row.edit = new AmountEdit(input);
         (*row.edit)->setObjectName(QLatin1String(row.name));
         (*row.edit)->setFont(big);
         (*row.edit)->setReadOnly(true);
@@ -201,7 +201,7 @@ void Tstokayarinti::birimfiyatChange()
     // The line is booked at the typed price: the net, VAT-inclusive and line amounts follow it.
     if (birimfiyat->isReadOnly() || m_indirimCarpani < 0)
         return;
-    const double net = Yuvarla(birimfiyat->Value() * m_indirimCarpani);
+    const double net = Yuvarla(birimfiyat->value() * m_indirimCarpani);
     indtutar->setValue(net);
     kdvlifiyat = Yuvarla(net * (m_kdvOrani / 100 + 1));
     kdvdahiltutar->setValue(kdvlifiyat);
@@ -238,7 +238,7 @@ void Tstokayarinti::TutarHesapla()
 
 void Tstokayarinti::TutarGuncelle()
 {
-    geneltutar->setValue(Yuvarla(kdvdahiltutar->Value() * spinValue()));
+    geneltutar->setValue(Yuvarla(kdvdahiltutar->value() * spinValue()));
 }
 
 void Tstokayarinti::adetChange()

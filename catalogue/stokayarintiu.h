@@ -8,7 +8,7 @@ class QPushButton;
 class QSpinBox;
 class ResimAlani;
 class TSQLConnection;
-class TutarEdit;
+class AmountEdit;
 
 // The stock detail window "Sepete Ekle". It knows nothing of the basket or the server: the opener
 // fills it, shows it modally (exec() gives 1 confirmed, 2 cancelled, also from the title bar) and
@@ -36,10 +36,10 @@ public:
     QSpinBox *adet = nullptr;
     QLabel *Label2 = nullptr;      // "Fiyat:"
     QLabel *indirimoran = nullptr; // "İndirim:"
-    TutarEdit *birimfiyat = nullptr;
-    TutarEdit *indtutar = nullptr;
-    TutarEdit *kdvdahiltutar = nullptr;
-    TutarEdit *geneltutar = nullptr;
+    AmountEdit *birimfiyat = nullptr;
+    AmountEdit *indtutar = nullptr;
+    AmountEdit *kdvdahiltutar = nullptr;
+    AmountEdit *geneltutar = nullptr;
     QPushButton *ParcaliTus1 = nullptr; // "Sipariş ekle"
     QPushButton *ParcaliTus2 = nullptr; // "Vazgeç"
 

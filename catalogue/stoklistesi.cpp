@@ -32,9 +32,7 @@ StokListesi::StokListesi(MainWindowHost &host, QWidget *sstoklistesi, BusyIndica
                          QMenu *popstok, QObject *parent)
     : QObject(parent), m_host(host), m_sheet(sstoklistesi), m_busy(gifstokara), m_menu(popstok)
 {
-    // A search still running when the tab goes keeps its data set alive until it ends.
-    m_stokHolder = SharedWithSteps(new TClientDataSet);
-    m_stok = m_stokHolder.get();
+    m_stok = new TClientDataSet(this);
     m_stok->setObjectName(QStringLiteral("stok"));
     m_source = new TDataSource(m_stok, this);
     m_source->setObjectName(QStringLiteral("DataSource1"));
@@ -65,6 +63,9 @@ StokListesi::StokListesi(MainWindowHost &host, QWidget *sstoklistesi, BusyIndica
     for (const char *field : {"OEM1", "OEM2", "OEM3"})
         m_duzen.oemKolonlari << m_grid->columnByField(QLatin1String(field));
 
+    // The grid stays enabled during a search: the disabled search box is what keeps it idle.
+    m_yukleyici =
+        std::make_unique<SekmeYukleyici>(this, SekmeYukleyici::Ayarlar{m_grid, m_source, gifstokara, false});
     connect(m_grid, &GridView::resized, this, [this] {
         // Not while a search runs: the grid is detached then.
         if (m_host.searchBox()->isEnabled())
@@ -112,61 +113,45 @@ void StokListesi::Ara()
     QLineEdit *araedit = m_host.searchBox();
     araedit->setEnabled(false);
     m_searching = true;
-    if (m_busy)
-        m_busy->start();
-    m_source->setEnabled(false);
-    m_grid->BeginUpdate();
     m_grid->clearFilters();
 
-    // The text goes as it is, blanks included; the session travels as a copy of its own.
-    const QString kod = araedit->text();
-    TSonucBilgisi bilgi;
-    bilgi.Kopyala(m_host.session());
-    auto failed = std::make_shared<bool>(true);
-    std::shared_ptr<TSQLConnection> baglanti = m_host.connection().CloneConnection();
-    std::shared_ptr<TClientDataSet> stok = m_stokHolder;
-    QPointer<StokListesi> self(this);
-    Async([=] { *failed = StokListesiGetir(*baglanti, *stok, kod, bilgi); })->Await(this, [self, failed] {
-        if (!self)
-            return;
-        StokListesi &t = *self;
-        QLineEdit *box = t.m_host.searchBox();
+    SekmeYukleyici::Gorunum gorunum;
+    gorunum.bagladiktanSonra = [this](bool hata) {
+        QLineEdit *box = m_host.searchBox();
         box->setEnabled(true);
-        t.m_source->setEnabled(true);
-        t.m_grid->EndUpdate();
         box->selectAll();
         box->setFocus();
-        if (t.m_busy)
-            t.m_busy->stop();
-        t.m_searching = false;
-        if (!*failed) {
-            FormatAyarla(t.m_stok);
-            t.m_host.setTabCaption(t.m_sheet, SayiBasligi(t.m_stok->RecordCount(), kEtiket));
+        m_searching = false;
+        if (!hata) {
+            m_host.setTabCaption(m_sheet, SayiBasligi(m_stok->RecordCount(), kEtiket));
         } else {
-            if (t.m_stok->Active())
-                t.m_stok->EmptyDataSet();
-            MesajGoster(BaglantiHatasi, mtError, mbOKOnly, mbOK);
-            t.m_host.setTabCaption(t.m_sheet, kEtiket);
+            if (m_stok->Active())
+                m_stok->EmptyDataSet();
+            m_host.setTabCaption(m_sheet, kEtiket);
         }
-        emit t.aramaBitti(!*failed);
-    });
+    };
+    gorunum.bitti = [this](bool hata) { emit aramaBitti(!hata); };
+    // The text goes as it is, blanks included.
+    m_yukleyici->yukle<DbxTable>(
+        StokListesiGetir(araedit->text()),
+        [this](TabloSonucu &sonuc) {
+            AssignPacket(sonuc.veri, *m_stok);
+            if (!m_stok->FindField(QStringLiteral("IND1"))) {
+                sonuc.hata = true;
+                return;
+            }
+            FormatAyarla(m_stok);
+        },
+        gorunum);
 }
 
-bool StokListesi::StokListesiGetir(TSQLConnection &baglanti, TClientDataSet &stok, const QString &kod,
-                                   const TSonucBilgisi &bilgi)
+std::function<TabloSonucu()> StokListesi::StokListesiGetir(const QString &kod) const
 {
-    CallError hata;
-    const bool ok = SunucuCagir(
-        baglanti, 0,
-        [&](TServerMethods1Client &proxy) {
-            DataSetUpdate update(stok);
-            const DbxTable packet = proxy.StokAraGetir(kod, bilgi);
-            AssignPacket(packet, stok);
-            if (!stok.FindField(QStringLiteral("IND1")))
-                throw EDBXError(QStringLiteral("Field 'IND1' not found"));
-        },
-        &hata);
-    return !ok;
+    // The session travels as a copy of its own.
+    TSonucBilgisi bilgi;
+    bilgi.Kopyala(m_host.session());
+    return TabloAdimi(m_host.connection(),
+                      [kod, bilgi](TServerMethods1Client &proxy) { return proxy.StokAraGetir(kod, bilgi); });
 }
 
 void StokListesi::SpeedButton1Click()

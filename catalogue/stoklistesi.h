@@ -2,6 +2,7 @@
 
 #include "core/gridlayouts.h"
 #include "core/mainwindowhost.h"
+#include "core/sekmeyukleyici.h"
 
 #include <QObject>
 #include <QPointer>
@@ -62,18 +63,18 @@ signals:
 
 private:
     void Ara();
-    static bool StokListesiGetir(TSQLConnection &baglanti, TClientDataSet &stok, const QString &kod,
-                                 const TSonucBilgisi &bilgi);
+    // The search's worker step, made on the window thread with the text and a copy of the session.
+    std::function<TabloSonucu()> StokListesiGetir(const QString &kod) const;
 
     MainWindowHost &m_host;
     QPointer<QWidget> m_sheet;
     QPointer<BusyIndicator> m_busy;
     QPointer<QMenu> m_menu;
     GridView *m_grid = nullptr;
-    std::shared_ptr<TClientDataSet> m_stokHolder;
     TClientDataSet *m_stok = nullptr;
     TDataSource *m_source = nullptr;
     AramaFiltresi *m_filter = nullptr;
     StokDuzeni m_duzen;
+    std::unique_ptr<SekmeYukleyici> m_yukleyici;
     bool m_searching = false;
 };

@@ -23,9 +23,7 @@ UrunListesi::UrunListesi(Tur tur, MainWindowHost &host, QWidget *tabSheet, BusyI
     : QObject(parent), m_tur(tur), m_host(host), m_sheet(tabSheet), m_busy(busy)
 {
     const bool yeni = tur == Tur::Yeniler;
-    // A load still running when the tab goes keeps its data set alive until it ends.
-    m_dataHolder = SharedWithSteps(new TClientDataSet);
-    m_data = m_dataHolder.get();
+    m_data = new TClientDataSet(this);
     m_data->setObjectName(yeni ? QStringLiteral("YENILER") : QStringLiteral("kampstok"));
     m_source = new TDataSource(m_data, this);
     m_source->setObjectName(yeni ? QStringLiteral("DataSource_yeniler") : QStringLiteral("kampsource"));
@@ -47,6 +45,8 @@ UrunListesi::UrunListesi(Tur tur, MainWindowHost &host, QWidget *tabSheet, BusyI
         }
         layout->addWidget(m_grid);
     }
+    m_yukleyici =
+        std::make_unique<SekmeYukleyici>(this, SekmeYukleyici::Ayarlar{m_grid, m_source, m_busy, true});
     connect(m_grid, &GridView::resized, this, [this] {
         // The campaign grid skips its width rule while it is disabled for a load.
         if (m_tur == Tur::Yeniler || m_grid->isEnabled())
@@ -80,64 +80,35 @@ void UrunListesi::EnIyile()
 
 void UrunListesi::Goster()
 {
-    if (m_loading) {
-        m_again = true;
-        return;
-    }
-    m_loading = true;
-    if (m_busy)
-        m_busy->start();
-    m_grid->setEnabled(false);
-    m_source->setEnabled(false);
-    m_grid->BeginUpdate();
+    SekmeYukleyici::Gorunum gorunum;
+    gorunum.bagladiktanSonra = [this](bool hata) {
+        if (hata)
+            return;
+        const QString etiket =
+            m_tur == Tur::Yeniler ? QStringLiteral("Yeni Stoklar") : QStringLiteral("Kampanyalı");
+        m_host.setTabCaption(m_sheet, SayiBasligi(m_data->RecordCount(), etiket));
+    };
+    gorunum.bitti = [this](bool hata) { emit yuklemeBitti(!hata); };
+    gorunum.yeniden = [this] { Goster(); };
+    m_yukleyici->yukle<DbxTable>(
+        Getir(),
+        [this](TabloSonucu &sonuc) {
+            AssignPacket(sonuc.veri, *m_data);
+            FormatAyarla(m_data);
+        },
+        gorunum);
+}
 
+std::function<TabloSonucu()> UrunListesi::Getir() const
+{
     const TSonucBilgisi &s = m_host.session();
     const int carino = s.CARINO();
     const int tip = s.MusteriTipi();
-    auto failed = std::make_shared<bool>(true);
-    std::shared_ptr<TSQLConnection> baglanti = m_host.connection().CloneConnection();
-    std::shared_ptr<TClientDataSet> data = m_dataHolder;
-    const Tur tur = m_tur;
-    QPointer<UrunListesi> self(this);
-    Async([=] { *failed = Getir(tur, *baglanti, *data, carino, tip); })->Await(this, [self, failed] {
-        if (!self)
-            return;
-        UrunListesi &t = *self;
-        t.m_source->setEnabled(true);
-        t.m_grid->EndUpdate();
-        t.m_grid->setEnabled(true);
-        if (t.m_busy)
-            t.m_busy->stop();
-        t.m_loading = false;
-        if (!*failed) {
-            FormatAyarla(t.m_data);
-            const QString etiket =
-                t.m_tur == Tur::Yeniler ? QStringLiteral("Yeni Stoklar") : QStringLiteral("Kampanyalı");
-            t.m_host.setTabCaption(t.m_sheet, SayiBasligi(t.m_data->RecordCount(), etiket));
-        } else {
-            MesajGoster(BaglantiHatasi, mtError, mbOKOnly, mbOK);
-        }
-        emit t.yuklemeBitti(!*failed);
-        if (self && t.m_again) {
-            t.m_again = false;
-            t.Goster();
-        }
-    });
-}
-
-bool UrunListesi::Getir(Tur tur, TSQLConnection &baglanti, TClientDataSet &data, int carino, int musteriTipi)
-{
-    CallError hata;
-    const bool ok = SunucuCagir(
-        baglanti, 0,
-        [&](TServerMethods1Client &proxy) {
-            DataSetUpdate update(data);
-            const DbxTable packet =
-                tur == Tur::Yeniler ? proxy.YenilerVer2(carino) : proxy.KampanyaliVer2(carino, musteriTipi);
-            AssignPacket(packet, data);
-        },
-        &hata);
-    return !ok;
+    if (m_tur == Tur::Yeniler)
+        return TabloAdimi(m_host.connection(),
+                          [carino](TServerMethods1Client &p) { return p.YenilerVer2(carino); });
+    return TabloAdimi(m_host.connection(),
+                      [carino, tip](TServerMethods1Client &p) { return p.KampanyaliVer2(carino, tip); });
 }
 
 void UrunListesi::DblClick()

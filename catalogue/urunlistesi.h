@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/mainwindowhost.h"
+#include "core/sekmeyukleyici.h"
 
 #include <QObject>
 #include <QPointer>
@@ -33,7 +34,7 @@ public:
     TClientDataSet *dataSet() const { return m_data; }
     TDataSource *dataSource() const { return m_source; }
     QWidget *tabSheet() const { return m_sheet; }
-    bool yukleniyor() const { return m_loading; }
+    bool yukleniyor() const { return m_yukleyici->yukleniyor(); }
 
     void KullaniciTipiUygula(int musteriTipi);
 
@@ -51,7 +52,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    static bool Getir(Tur tur, TSQLConnection &baglanti, TClientDataSet &data, int carino, int musteriTipi);
+    // The load's worker step, made on the window thread.
+    std::function<TabloSonucu()> Getir() const;
     void DblClick();
 
     Tur m_tur;
@@ -59,9 +61,7 @@ private:
     QPointer<QWidget> m_sheet;
     QPointer<BusyIndicator> m_busy;
     GridView *m_grid = nullptr;
-    std::shared_ptr<TClientDataSet> m_dataHolder;
     TClientDataSet *m_data = nullptr;
     TDataSource *m_source = nullptr;
-    bool m_loading = false;
-    bool m_again = false;
+    std::unique_ptr<SekmeYukleyici> m_yukleyici;
 };

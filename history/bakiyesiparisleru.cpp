@@ -6,7 +6,6 @@
 #include "core/mainwindowhost.h"
 #include "core/utils.h"
 #include "history/altpanel.h"
-#include "history/amountedit.h"
 #include "history/bakiyedegistiru.h"
 #include "history/fiyatdegistiru.h"
 #include "history/pencere.h"
@@ -15,6 +14,7 @@
 #include "platform/grid/gridexport.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/formatfloat.h"
+#include "platform/widgets/amountedit.h"
 #include "rules/hesaplar.h"
 #include "rules/money.h"
 

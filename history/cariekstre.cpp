@@ -52,7 +52,8 @@ CariEkstreSekmesi::CariEkstreSekmesi(MainWindowHost &host, QWidget *sheet, BusyI
     : QObject(sheet), m_host(host), m_sheet(sheet), m_busy(gifekstre), m_menu(popekstre)
 {
     m_grid = new GridView(sheet);
-    m_yukleyici = std::make_unique<SekmeYukleyici>(this, m_grid, &DataSource_EKSTRE, m_busy);
+    m_yukleyici = std::make_unique<SekmeYukleyici>(
+        this, SekmeYukleyici::Ayarlar{m_grid, &DataSource_EKSTRE, m_busy, true});
     m_grid->setObjectName(QStringLiteral("cxGridDBTableView4"));
     m_grid->tableView()->setAccessibleName(QStringLiteral("Cari Ekstre"));
     GecmisGridGorunumu(m_grid);
@@ -103,30 +104,24 @@ bool CariEkstreSekmesi::eventFilter(QObject *watched, QEvent *event)
 
 void CariEkstreSekmesi::sccariekstreShow()
 {
-    SekmeYukleyici::Adimlar adimlar;
-    adimlar.getir = [this] { return EkstreGetir(); };
-    adimlar.baglamadanOnce = [this] {
-        BakiyeHesapla(m_ekstre);
-        FormatAyarla(&m_ekstre);
-    };
-    adimlar.bitti = [this](bool failed) { emit loadFinished(failed); };
-    adimlar.yeniden = [this] { sccariekstreShow(); };
-    m_yukleyici->yukle(adimlar);
+    SekmeYukleyici::Gorunum gorunum;
+    gorunum.bitti = [this](bool failed) { emit loadFinished(failed); };
+    gorunum.yeniden = [this] { sccariekstreShow(); };
+    m_yukleyici->yukle<DbxTable>(
+        EkstreGetir(),
+        [this](TabloSonucu &sonuc) {
+            CopyReaderToClientDataSet(sonuc.veri, m_ekstre);
+            BakiyeHesapla(m_ekstre);
+            FormatAyarla(&m_ekstre);
+        },
+        gorunum);
 }
 
-bool CariEkstreSekmesi::EkstreGetir()
+std::function<TabloSonucu()> CariEkstreSekmesi::EkstreGetir()
 {
-    try {
-        const int carino = m_host.session().CARINO();
-        DbxTable reader;
-        if (!KlondaSunucuCagir(m_host.connection(), 0,
-                               [&](TServerMethods1Client &p) { reader = p.CariEkstreVer(carino); }))
-            return true;
-        CopyReaderToClientDataSet(reader, m_ekstre);
-        return false;
-    } catch (const Exception &) {
-        return true;
-    }
+    const int carino = m_host.session().CARINO();
+    return TabloAdimi(m_host.connection(),
+                      [carino](TServerMethods1Client &p) { return p.CariEkstreVer(carino); });
 }
 
 void CariEkstreSekmesi::H1Click()

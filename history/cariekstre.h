@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/sekmeyukleyici.h"
+#include "core/sekmeyukleyici.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
 #include "platform/grid/gridview.h"
@@ -26,8 +26,9 @@ public:
     ~CariEkstreSekmesi() override;
 
     void sccariekstreShow();
-    // True when the fetch failed. Runs on a worker, over its own clone of the main connection.
-    bool EkstreGetir();
+    // The load's worker step, made on the window thread: the account's statement over a clone of the
+    // main connection.
+    std::function<TabloSonucu()> EkstreGetir();
     void H1Click();
     void cxGridDBTableView4DblClick() { H1Click(); }
     void FaturaGoster(int idno);

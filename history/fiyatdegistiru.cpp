@@ -1,7 +1,7 @@
 #include "history/fiyatdegistiru.h"
 
-#include "history/amountedit.h"
 #include "platform/system/formatfloat.h"
+#include "platform/widgets/amountedit.h"
 #include "rules/hesaplar.h"
 
 #include <QDialogButtonBox>
@@ -25,6 +25,8 @@ Tfiyatdegistir::Tfiyatdegistir(QWidget *owner) : QDialog(owner)
     _iskonto->setAccessibleName(QStringLiteral("İndirim Oranı %"));
     _iskonto->setMaxValue(100);
     for (AmountEdit *e : {_fiyat, _iskonto}) {
+        e->setDisplayFormat(QStringLiteral(",0.00 TL;-,0.00 TL"));
+        e->setPlainWhileEditing(true);
         e->setMinimumWidth(180);
         e->installEventFilter(this);
     }

@@ -56,7 +56,8 @@ OncekiSiparislerSekmesi::OncekiSiparislerSekmesi(MainWindowHost &host, QWidget *
     : QObject(sheet), m_host(host), m_sheet(sheet), m_busy(gifoncekiler), m_menu(poponceki)
 {
     m_grid = new GridView(sheet);
-    m_yukleyici = std::make_unique<SekmeYukleyici>(this, m_grid, &DataSource_ONCEKI, m_busy);
+    m_yukleyici = std::make_unique<SekmeYukleyici>(
+        this, SekmeYukleyici::Ayarlar{m_grid, &DataSource_ONCEKI, m_busy, true});
     m_grid->setObjectName(QStringLiteral("cxGridDBTableView2"));
     m_grid->tableView()->setAccessibleName(QStringLiteral("Önceki Siparişler"));
     GecmisGridGorunumu(m_grid);
@@ -101,34 +102,29 @@ bool OncekiSiparislerSekmesi::eventFilter(QObject *watched, QEvent *event)
 
 void OncekiSiparislerSekmesi::soncekiShow()
 {
-    SekmeYukleyici::Adimlar adimlar;
-    adimlar.getir = [this] { return OncekileriGetir(); };
-    adimlar.bagladiktanSonra = [this] {
+    SekmeYukleyici::Gorunum gorunum;
+    gorunum.bagladiktanSonra = [this](bool) {
         m_grid->ApplyBestFit();
         for (const char *field : {"VERENINNOTU", "ALANNOTU"})
             if (GridColumn *c = m_grid->columnByField(QLatin1String(field)))
                 c->setWidth(200);
     };
-    adimlar.bitti = [this](bool failed) { emit loadFinished(failed); };
-    adimlar.yeniden = [this] { soncekiShow(); };
-    m_yukleyici->yukle(adimlar);
+    gorunum.bitti = [this](bool failed) { emit loadFinished(failed); };
+    gorunum.yeniden = [this] { soncekiShow(); };
+    m_yukleyici->yukle<DbxTable>(
+        OncekileriGetir(),
+        [this](TabloSonucu &sonuc) {
+            CopyReaderToClientDataSet(sonuc.veri, m_onceki);
+            FormatAyarla(&m_onceki);
+        },
+        gorunum);
 }
 
-bool OncekiSiparislerSekmesi::OncekileriGetir()
+std::function<TabloSonucu()> OncekiSiparislerSekmesi::OncekileriGetir()
 {
-    try {
-        const int carino = m_host.session().CARINO();
-        DbxTable reader;
-        if (!KlondaSunucuCagir(m_host.connection(), 0,
-                               [&](TServerMethods1Client &p) { reader = p.OncekiSiparisler(carino); }))
-            return true;
-        DataSetUpdate update(m_onceki);
-        CopyReaderToClientDataSet(reader, m_onceki);
-        FormatAyarla(&m_onceki);
-        return false;
-    } catch (const Exception &) {
-        return true;
-    }
+    const int carino = m_host.session().CARINO();
+    return TabloAdimi(m_host.connection(),
+                      [carino](TServerMethods1Client &p) { return p.OncekiSiparisler(carino); });
 }
 
 void OncekiSiparislerSekmesi::S1Click()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/sekmeyukleyici.h"
+#include "core/sekmeyukleyici.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
 #include "platform/grid/gridview.h"
@@ -29,8 +29,9 @@ public:
     ~OncekiSiparislerSekmesi() override;
 
     void soncekiShow();
-    // True when the fetch failed. Runs on a worker, over its own clone of the main connection.
-    bool OncekileriGetir();
+    // The load's worker step, made on the window thread: the account's orders over a clone of the
+    // main connection.
+    std::function<TabloSonucu()> OncekileriGetir();
     void S1Click();
     void cxGridDBTableView2DblClick() { S1Click(); }
     void SipariBakiyeleriniz1Click();

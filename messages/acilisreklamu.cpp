@@ -2,7 +2,6 @@
 
 #include "core/callframe.h"
 #include "messages/hexcoz.h"
-#include "platform/system/async.h"
 #include "platform/widgets/busyindicator.h"
 #include "platform/widgets/zoomimage.h"
 
@@ -94,6 +93,9 @@ Tacilisreklam::Tacilisreklam(QWidget *parent) : QDialog(parent)
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
     setFocusPolicy(Qt::StrongFocus);
+    // No grid: the arrows are what the load disables.
+    m_yukleyici =
+        std::make_unique<SekmeYukleyici>(this, SekmeYukleyici::Ayarlar{nullptr, nullptr, gifstokara, false});
 }
 
 Tacilisreklam::~Tacilisreklam() = default;
@@ -120,42 +122,49 @@ void Tacilisreklam::REsimGoster(int i)
 {
     Button1->setEnabled(false);
     Button2->setEnabled(false);
-    gifstokara->start();
-    m_loading = true;
-    auto sayfa = std::make_shared<Sayfa>();
     const std::shared_ptr<TSQLConnection> baglanti = con;
     const bool adetSor = !m_adetBiliniyor;
     m_adetBiliniyor = false;
-    Async([sayfa, baglanti, i, adetSor] {
+    // A page that cannot be fetched or shown leaves the window as it was; the connection failure is
+    // BaglantiAc's own message, so the step never reports a failure.
+    auto adim = [baglanti, i, adetSor] {
+        AdimSonucu<Sayfa> sonuc;
+        Sayfa &sayfa = sonuc.veri;
         if (!BaglantiAc(*baglanti, 1))
-            return;
+            return sonuc;
         try {
             TServerMethods1Client proxy(*baglanti);
             if (adetSor)
-                sayfa->adet = proxy.AcilisReklamAdet();
-            sayfa->kayit = proxy.AcilisREklamVer(i - 1);
-            if (sayfa->kayit)
-                sayfa->resim = QImage::fromData(HexCoz(sayfa->kayit->Resim()), "JPEG");
+                sayfa.adet = proxy.AcilisReklamAdet();
+            sayfa.kayit = proxy.AcilisREklamVer(i - 1);
+            if (sayfa.kayit)
+                sayfa.resim = QImage::fromData(HexCoz(sayfa.kayit->Resim()), "JPEG");
         } catch (const Exception &) {
-            // A page that cannot be fetched or shown leaves the window as it was.
         }
         baglanti->Close();
-    })->Await(this, [this, sayfa] {
-        if (sayfa->adet)
-            adet = *sayfa->adet;
-        if (sayfa->kayit) {
-            arama = sayfa->kayit->Arama();
-            Label1->setText(sayfa->kayit->Baslik());
-            if (!sayfa->resim.isNull())
-                cxImage1->setImage(sayfa->resim);
-            Label2->setText(sayfaYazisi());
-        }
+        return sonuc;
+    };
+    SekmeYukleyici::Gorunum gorunum;
+    gorunum.bagladiktanSonra = [this](bool) {
         Button1->setEnabled(true);
         Button2->setEnabled(true);
-        gifstokara->stop();
-        m_loading = false;
-        emit pageLoaded();
-    });
+    };
+    gorunum.bitti = [this](bool) { emit pageLoaded(); };
+    m_yukleyici->yukle<Sayfa>(
+        adim,
+        [this](AdimSonucu<Sayfa> &sonuc) {
+            const Sayfa &sayfa = sonuc.veri;
+            if (sayfa.adet)
+                adet = *sayfa.adet;
+            if (sayfa.kayit) {
+                arama = sayfa.kayit->Arama();
+                Label1->setText(sayfa.kayit->Baslik());
+                if (!sayfa.resim.isNull())
+                    cxImage1->setImage(sayfa.resim);
+                Label2->setText(sayfaYazisi());
+            }
+        },
+        gorunum);
 }
 
 void Tacilisreklam::Button1Click()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/sekmeyukleyici.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QString>
@@ -40,7 +42,7 @@ public:
 
     int sirasi = 0;
     int adet = 0;
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_yukleyici->yukleniyor(); }
     QString sayfaYazisi() const;
 
 signals:
@@ -63,6 +65,6 @@ private:
     BusyIndicator *gifstokara = nullptr;
     QLabel *Label2 = nullptr;
     QPushButton *Button1xxx = nullptr;
-    bool m_loading = false;
+    std::unique_ptr<SekmeYukleyici> m_yukleyici;
     bool m_adetBiliniyor = false; // the next page load takes adet as it is
 };

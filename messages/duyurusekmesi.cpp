@@ -5,7 +5,6 @@
 #include "messages/hedefyonlendir.h"
 #include "messages/hexcoz.h"
 #include "platform/grid/gridview.h"
-#include "platform/system/async.h"
 #include "platform/widgets/busyindicator.h"
 
 #include <QEvent>
@@ -16,6 +15,7 @@
 DuyuruSonucu DuyurulariGetir(TSQLConnection &con)
 {
     DuyuruSonucu sonuc;
+    sonuc.hata = true;
     QList<Duyuru> duyurular;
     CallError hata;
     const bool ok = SunucuCagir(
@@ -30,7 +30,7 @@ DuyuruSonucu DuyurulariGetir(TSQLConnection &con)
         &hata);
     if (ok) {
         sonuc.hata = false;
-        sonuc.duyurular = std::move(duyurular);
+        sonuc.veri = std::move(duyurular);
     }
     return sonuc;
 }
@@ -73,6 +73,8 @@ TDuyuruSekmesi::TDuyuruSekmesi(MainWindowHost &host, QWidget *sheet, BusyIndicat
 
     if (sheet->layout())
         sheet->layout()->addWidget(cxGridduyuru);
+    m_yukleyici = std::make_unique<SekmeYukleyici>(
+        this, SekmeYukleyici::Ayarlar{cxGridduyuru, nullptr, gifduyuru, true});
     sheet->installEventFilter(this);
     connect(cxGridduyuru, &GridView::recordDoubleClicked, this,
             [this] { cxGridduyuruBandedDuyuruDblClick(); });
@@ -87,52 +89,22 @@ bool TDuyuruSekmesi::eventFilter(QObject *watched, QEvent *event)
 
 void TDuyuruSekmesi::sTabSheetduyuruShow()
 {
-    // One load at a time; a show during a load asks for one more afterwards.
-    if (m_loading) {
-        m_again = true;
-        return;
-    }
-    startLoad();
-}
-
-void TDuyuruSekmesi::startLoad()
-{
-    m_loading = true;
-    if (gifduyuru)
-        gifduyuru->start();
-    cxGridduyuru->setEnabled(false);
-    cxGridduyuru->BeginUpdate();
-    auto sonuc = std::make_shared<DuyuruSonucu>();
-    const std::shared_ptr<TSQLConnection> clone = m_host.connection().CloneConnection();
-    QPointer<TDuyuruSekmesi> self(this);
-    Async([sonuc, clone] { *sonuc = DuyurulariGetir(*clone); })->Await(this, [self, sonuc] {
-        if (self)
-            self->finishLoad(*sonuc);
-    });
+    std::shared_ptr<TSQLConnection> clone(m_host.connection().CloneConnection().release());
+    SekmeYukleyici::Gorunum gorunum;
+    gorunum.bitti = [this](bool hata) { emit loaded(hata); };
+    gorunum.yeniden = [this] { sTabSheetduyuruShow(); };
+    m_yukleyici->yukle<QList<Duyuru>>([clone] { return DuyurulariGetir(*clone); },
+                                      [this](DuyuruSonucu &sonuc) { finishLoad(sonuc); }, gorunum);
 }
 
 void TDuyuruSekmesi::finishLoad(const DuyuruSonucu &sonuc)
 {
-    if (!sonuc.hata) {
-        cxGridduyuru->setRecordCount(0);
-        cxGridduyuru->setRecordCount(int(sonuc.duyurular.size()));
-        for (int i = 0; i < sonuc.duyurular.size(); ++i) {
-            const Duyuru &d = sonuc.duyurular[i];
-            cxGridduyuru->setValue(i, m_duyuru, d.resim.isEmpty() ? QVariant() : QVariant(d.resim));
-            cxGridduyuru->setValue(i, m_arama, d.arama);
-        }
-    }
-    cxGridduyuru->EndUpdate();
-    cxGridduyuru->setEnabled(true);
-    if (gifduyuru)
-        gifduyuru->stop();
-    m_loading = false;
-    if (sonuc.hata)
-        MesajGoster(BaglantiHatasi, mtError, mbOKOnly, mbOK);
-    emit loaded(sonuc.hata);
-    if (m_again) {
-        m_again = false;
-        startLoad();
+    cxGridduyuru->setRecordCount(0);
+    cxGridduyuru->setRecordCount(int(sonuc.veri.size()));
+    for (int i = 0; i < sonuc.veri.size(); ++i) {
+        const Duyuru &d = sonuc.veri[i];
+        cxGridduyuru->setValue(i, m_duyuru, d.resim.isEmpty() ? QVariant() : QVariant(d.resim));
+        cxGridduyuru->setValue(i, m_arama, d.arama);
     }
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/sekmeyukleyici.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include <memory>
 
 class BusyIndicator;
 class GridColumn;
@@ -19,11 +23,9 @@ struct Duyuru
     QString arama;
 };
 
-struct DuyuruSonucu
-{
-    bool hata = true; // the load failed: no connection, a server error or a bad picture text
-    QList<Duyuru> duyurular;
-};
+// The load's result: every announcement, or the failure (no connection, a server error or a bad
+// picture text).
+using DuyuruSonucu = AdimSonucu<QList<Duyuru>>;
 
 // Background step of the load, over the task's own clone of the main connection: fetches and
 // decodes every announcement.
@@ -41,7 +43,7 @@ public:
     GridView *grid() const { return cxGridduyuru; }
     GridColumn *pictureColumn() const { return m_duyuru; }
     GridColumn *targetColumn() const { return m_arama; }
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_yukleyici->yukleniyor(); }
 
     void sTabSheetduyuruShow();
     void cxGridduyuruBandedDuyuruDblClick();
@@ -54,7 +56,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void startLoad();
     void finishLoad(const DuyuruSonucu &sonuc);
 
     MainWindowHost &m_host;
@@ -63,6 +64,5 @@ private:
     GridView *cxGridduyuru = nullptr;
     GridColumn *m_duyuru = nullptr;
     GridColumn *m_arama = nullptr;
-    bool m_loading = false;
-    bool m_again = false;
+    std::unique_ptr<SekmeYukleyici> m_yukleyici;
 };

@@ -1,8 +1,8 @@
 #include "catalogue/resimalani.h"
 #include "catalogue/stokayarintiu.h"
-#include "catalogue/tutaredit.h"
 #include "core/utils.h"
 #include "platform/dbx/sqlconnection.h"
+#include "platform/widgets/amountedit.h"
 #include "tests/support/appserverfixture.h"
 #include "tests/support/dialoghelper.h"
 #include "tests/support/scriptedserver.h"
@@ -156,7 +156,7 @@ private slots:
         w.kdvdahiltutar->setReadOnly(false);
         w.kdvdahiltutar->setText(QStringLiteral("2,5"));
         QTest::keyClick(w.kdvdahiltutar, Qt::Key_5);
-        QCOMPARE(w.kdvdahiltutar->Value(), 2.55);
+        QCOMPARE(w.kdvdahiltutar->value(), 2.55);
         QCOMPARE(w.geneltutar->text(), QStringLiteral("10,20"));
     }
 
