@@ -1,10 +1,10 @@
 // Every loading tab closed while its server call is still on the way: the call ends on the worker's
 // own values, nothing is written into the tab that went, no message comes and no caption changes.
 // Built with RAVLA_ASAN=ON, a worker that touched the tab or the window after it went fails here.
-#include "core/mainwindowhost.h"
-#include "core/utils.h"
 #include "catalogue/stoklistesi.h"
 #include "catalogue/urunlistesi.h"
+#include "core/mainwindowhost.h"
+#include "core/utils.h"
 #include "history/cariekstre.h"
 #include "history/oncekisiparisler.h"
 #include "messages/duyurusekmesi.h"
