@@ -62,7 +62,8 @@ std::function<QString(QWidget *)> checkWindow(const QString &title, int minRows,
             if (grid->isVisible())
                 grids << grid;
         }
-        QTest::qWaitFor(
+        // A grid still empty after the wait is reported by the row checks below.
+        (void)QTest::qWaitFor(
             [&] {
                 for (GridView *grid : grids) {
                     if (grid->shownRecordCount() == 0)
