@@ -52,7 +52,7 @@ public:
         QAction *H1 = nullptr;
     };
 
-    // The tab sheets, by the spec's names.
+    // The tab sheets, under the names the rest of the program knows them by.
     struct TabSheets
     {
         QWidget *sstoklistesi = nullptr;
@@ -115,7 +115,7 @@ public:
     QMenu *basketMenu() const { return PopupMenu1; }
     QMenu *previousOrdersMenu() const { return poponceki; }
     QMenu *statementMenu() const { return popekstre; }
-    // By the spec's names, for tests that walk every menu.
+    // By object name, for tests that walk every menu.
     QMenu *menu(const QString &name) const;
     QAction *menuItem(const QString &name) const;
     BusyIndicator *busyAnimation(const QString &name) const;
