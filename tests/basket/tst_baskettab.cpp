@@ -77,7 +77,7 @@ private:
             m_host->sheet->setObjectName(QStringLiteral("ssepet"));
             m_host->tabs->insertTab(index, m_host->sheet, QStringLiteral("Sepet"));
         }
-        m_tab = std::make_unique<BasketTab>(*m_host, m_host->sheet, m_host->popup);
+        m_tab = std::make_unique<BasketTab>(*m_host, m_host->sheet, m_host->popup, nullptr, fakeDetail());
         m_host->connectPopup(m_tab.get());
     }
 
@@ -133,6 +133,15 @@ private:
                 {"IND1", 0.0},         {"IND2", 0.0},      {"IND3", 0.0},        {"IND4", 0.0}};
     }
 
+    // The detail window's stand-in: records what it was filled with and gives the set answer.
+    BasketTab::DetayPenceresi fakeDetail()
+    {
+        return [this](QWidget *, TSQLConnection &, const StokDetayDegerleri &d) {
+            m_detail.shown << d;
+            return m_detail.answer;
+        };
+    }
+
     void tickOnServer(int sec) { m_server->query(QStringLiteral("UPDATE SEPET SET SEC = ?"), {sec}); }
 
 private slots:
@@ -141,10 +150,6 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
         setSystemSoundPlayer([](SystemSound) {});
         setRetryWait([](int) {});
-        BasketTab::setDetayPenceresi([this](QWidget *, TSQLConnection &, const StokDetayDegerleri &d) {
-            m_detail.shown << d;
-            return m_detail.answer;
-        });
     }
 
     void init()
@@ -462,7 +467,7 @@ private slots:
         QFETCH(bool, confirm);
         login(user, user == QStringLiteral("BAYI") ? 0 : 101);
         makeTab();
-        BasketTab::setDetayPenceresi({});
+        m_tab->setDetayPenceresi({});
         QVariantMap row = newStockRow();
         row["K"] = k;
         DialogHelper dialogs;
@@ -489,10 +494,7 @@ private slots:
             return QString();
         });
         m_tab->katalogdanEkle(row, SepetKaynagi(source));
-        BasketTab::setDetayPenceresi([this](QWidget *, TSQLConnection &, const StokDetayDegerleri &d) {
-            m_detail.shown << d;
-            return m_detail.answer;
-        });
+        m_tab->setDetayPenceresi(fakeDetail());
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
         QCOMPARE(dialogs.dialogCount(), 1);
         const QList<QVariantList> added =
@@ -517,7 +519,7 @@ private slots:
         QFETCH(int, source);
         login(QStringLiteral("MUDUR"), 101);
         makeTab();
-        BasketTab::setDetayPenceresi({});
+        m_tab->setDetayPenceresi({});
         QVariantMap row = newStockRow();
         const double kdv = row["KDV"].toDouble();
         row["IND1"] = 10.0;
@@ -541,10 +543,7 @@ private slots:
             return QString();
         });
         m_tab->katalogdanEkle(row, SepetKaynagi(source));
-        BasketTab::setDetayPenceresi([this](QWidget *, TSQLConnection &, const StokDetayDegerleri &d) {
-            m_detail.shown << d;
-            return m_detail.answer;
-        });
+        m_tab->setDetayPenceresi(fakeDetail());
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
         const QList<QVariantList> line = m_server->query(
             QStringLiteral("SELECT BIRIMFIYAT, NETBIRIMFIYAT, MIKTAR, NETTUTAR + VERGITUTARI FROM SEPET "
