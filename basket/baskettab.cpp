@@ -154,11 +154,7 @@ BasketTab::BasketTab(MainWindowHost &host, QWidget *sheet, QMenu *popup, QObject
     m_sheet->installEventFilter(this);
 }
 
-BasketTab::~BasketTab()
-{
-    // The grid outlives the controller's data set; it must not read it while it goes.
-    cxGrid2->setDataSource(nullptr);
-}
+BasketTab::~BasketTab() = default;
 
 void BasketTab::setDetayPenceresi(DetayPenceresi window)
 {
