@@ -5,6 +5,7 @@
 #include "app/unit1.h"
 #include "basket/quickorderwindow.h"
 #include "history/ayrinti_siparisu.h"
+#include "history/oncekisiparisler.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/processend.h"
 #include "platform/system/sounds.h"
@@ -17,6 +18,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -323,6 +325,98 @@ private slots:
         QCOMPARE(inBasket(a.stokno), qMakePair(2.0, 1));
         QCOMPARE(inBasket(b.stokno), qMakePair(3.0, 1));
         QCOMPARE(inBasket(c.stokno), qMakePair(4.0, 1));
+    }
+    void reorder_data()
+    {
+        QTest::addColumn<bool>("fromDetailWindow");
+        QTest::newRow("previous orders menu") << false;
+        QTest::newRow("order detail window") << true;
+    }
+
+    // An order of two items; one has left the catalogue since and the other costs more today.
+    void reorder()
+    {
+        QFETCH(bool, fromDetailWindow);
+        const Item p = item(QStringLiteral("s.KAMPFIYAT = 0"), 14);
+        const Item q = item(QStringLiteral("s.KAMPFIYAT = 0"), 15);
+        putInBasket(p.stokno, 2);
+        putInBasket(q.stokno, 5);
+        m_server->query(QStringLiteral("UPDATE SEPET SET SEC = 1 WHERE CARINO = 101"));
+        {
+            TSQLConnection c;
+            c.setHostName(m_server->host());
+            c.setPort(m_server->port());
+            c.Open();
+            TServerMethods1Client proxy(c);
+            const std::optional<TSonucBilgisi> s = proxy.BuyukGetir(QStringLiteral("E2E-PC"));
+            QVERIFY(proxy.SiparisKaydet(*s, 101, 1, 1, QStringLiteral("ilk"), s->Sirano(), 1));
+            c.Close();
+        }
+        const int idno =
+            m_server->query(QStringLiteral("SELECT MAX(IDNO) FROM SIPARIS WHERE CARINO = 101"))[0][0].toInt();
+        QCOMPARE(inBasket(p.stokno).second, 0);
+        m_server->query(QStringLiteral("UPDATE STOK SET LISTEFIYAT = LISTEFIYAT + 10 WHERE STOKNO = ?"),
+                        {p.stokno});
+        m_server->query(QStringLiteral("UPDATE STOK SET ARAMA = 'KALDIRILDI' WHERE STOKNO = ?"), {q.stokno});
+        m_server->query(QStringLiteral("INSERT INTO STOKARA(STOKARA) VALUES ('rebuild')"));
+
+        TForm1 &form = start();
+        QVERIFY(e2e::clickTab(form, QStringLiteral("sonceki")));
+        auto *onceki = form.tabSheet(QStringLiteral("sonceki"))->findChild<OncekiSiparislerSekmesi *>();
+        QVERIFY(onceki);
+        GridView *grid = onceki->cxGridDBTableView2();
+        QTRY_VERIFY_WITH_TIMEOUT(!onceki->isLoading() && e2e::recordWhere(grid, "IDNO", idno) >= 0, 30000);
+        const int record = e2e::recordWhere(grid, QStringLiteral("IDNO"), idno);
+        const QString field = grid->visibleColumns().value(1)->FieldName();
+
+        QList<State> searched, added;
+        QString shown, summary;
+        DialogHelper dialogs;
+        if (fromDetailWindow) {
+            dialogs.interactOnNext([&](QWidget *dialog) -> QString {
+                if (!qobject_cast<Tayrinti_siparis *>(dialog))
+                    return QStringLiteral("not the order window");
+                // Returns once the quick order window on top of it has been closed.
+                if (QString problem = clickButton(dialog, "tekrarsiparis"); !problem.isEmpty())
+                    return problem;
+                return clickButton(dialog, "Button1");
+            });
+        }
+        dialogs.interactOnNext([&](QWidget *dialog) -> QString {
+            auto *w = qobject_cast<QuickOrderWindow *>(dialog);
+            if (!w)
+                return QStringLiteral("not the quick order window: ") + dialog->metaObject()->className();
+            if (!waitFor([w] { return !w->searching(); }))
+                return QStringLiteral("the search did not end");
+            searched = w->states();
+            shown = w->findChild<QPlainTextEdit *>(QStringLiteral("kodlar"))->toPlainText();
+            if (QString problem = clickButton(w, "sepeteekle"); !problem.isEmpty())
+                return problem;
+            if (!waitFor([w] { return !w->adding(); }))
+                return QStringLiteral("the adds did not end");
+            added = w->states();
+            summary = w->findChild<QLabel *>(QStringLiteral("ozet"))->text();
+            return clickButton(w, "kapat");
+        });
+        if (fromDetailWindow)
+            QVERIFY(e2e::doubleClickCell(grid, record, field));
+        else
+            QVERIFY(e2e::contextMenuItem(grid, record, field, QStringLiteral("TekrarSiparis1")));
+        QVERIFY(dialogs.waitForDialogs(fromDetailWindow ? 2 : 1, 30000));
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
+
+        QCOMPARE(shown, QStringLiteral("%1;2\n%2;5").arg(p.barkod, q.barkod));
+        QCOMPARE(searched, (QList<State>{State::Found, State::NotFound}));
+        QCOMPARE(added, (QList<State>{State::Added, State::NotFound}));
+        QVERIFY2(summary.contains(QStringLiteral("1 kod bulunamadı")), qPrintable(summary));
+        QCOMPARE(inBasket(p.stokno), qMakePair(2.0, 1));
+        QCOMPARE(inBasket(q.stokno).second, 0);
+        const QList<QVariantList> price = m_server->query(
+            QStringLiteral(
+                "SELECT b.BIRIMFIYAT, s.LISTEFIYAT FROM SEPET b JOIN STOK s ON s.STOKNO = b.STOKNO "
+                "WHERE b.CARINO = 101 AND b.STOKNO = ?"),
+            {p.stokno});
+        QCOMPARE(price[0][0].toDouble(), price[0][1].toDouble()); // today's price
     }
 };
 
