@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QStringDecoder>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -241,27 +242,34 @@ void QuickOrderWindow::showLine(int row)
     cell(cKod, line.typed.code);
     cell(cMiktar, line.state == State::Invalid ? QString() : QLocale().toString(line.typed.quantity, 'f', 0),
          Qt::AlignRight);
-    m_table->removeCellWidget(row, cUrun);
     const QVariantMap item = line.chosen >= 0 ? line.matches.value(line.chosen) : QVariantMap();
     if (line.state == State::Choose) {
-        cell(cUrun, QString());
-        auto *choice = new QComboBox(m_table);
-        choice->setObjectName(QStringLiteral("secim%1").arg(row));
-        choice->setAccessibleName(QStringLiteral("Ürün seçimi, satır %1").arg(line.typed.lineNo));
-        choice->addItem(QStringLiteral("Seçiniz: %1 ürün").arg(line.matches.size()));
-        for (const QVariantMap &m : line.matches)
-            choice->addItem(itemText(m));
+        // Kept while the line waits for its choice, so the keyboard stays on it.
+        auto *choice = qobject_cast<QComboBox *>(m_table->cellWidget(row, cUrun));
+        if (!choice) {
+            cell(cUrun, QString());
+            choice = new QComboBox(m_table);
+            choice->setObjectName(QStringLiteral("secim%1").arg(row));
+            choice->setAccessibleName(QStringLiteral("Ürün seçimi, satır %1").arg(line.typed.lineNo));
+            choice->addItem(QStringLiteral("Seçiniz: %1 ürün").arg(line.matches.size()));
+            for (const QVariantMap &m : line.matches)
+                choice->addItem(itemText(m));
+            connect(choice, &QComboBox::activated, this, [this, row](int index) {
+                if (row >= m_lines.size() || m_lines[row].state != State::Choose)
+                    return;
+                // While the adds run the choice is the one being sent.
+                if (!m_adding)
+                    m_lines[row].chosen = index - 1;
+                showLine(row);
+                summary();
+                updateButtons();
+            });
+            m_table->setCellWidget(row, cUrun, choice);
+        }
+        const QSignalBlocker quiet(choice);
         choice->setCurrentIndex(line.chosen + 1);
-        connect(choice, &QComboBox::activated, this, [this, row](int index) {
-            if (row >= m_lines.size() || m_lines[row].state != State::Choose)
-                return;
-            m_lines[row].chosen = index - 1;
-            showLine(row);
-            summary();
-            updateButtons();
-        });
-        m_table->setCellWidget(row, cUrun, choice);
     } else {
+        m_table->removeCellWidget(row, cUrun);
         cell(cUrun, item.isEmpty() ? QString() : itemText(item));
     }
     cell(cFiyat,
@@ -368,6 +376,8 @@ void QuickOrderWindow::addToBasket()
     QPointer<QuickOrderWindow> self(this);
     for (const int row : todo) {
         Line &line = m_lines[row];
+        if (line.chosen < 0 || line.chosen >= line.matches.size())
+            continue;
         const QVariantMap item = line.matches.at(line.chosen);
         const int stokno = item.value(QStringLiteral("STOK_STOKNO")).toInt();
         const double before = m_basket.quantityOf(stokno) + addedNow.value(stokno);

@@ -215,6 +215,8 @@ private slots:
             // Down to e's entry, as the keyboard picks it.
             choice->setFocus();
             const int target = int(choices.indexOf(choices.filter(e.barkod).value(0)));
+            if (target < 1)
+                return QStringLiteral("the item carrying the code as OEM number is not offered");
             for (int i = 0; i < target; ++i)
                 QTest::keyClick(choice, Qt::Key_Down);
             if (QString problem = clickButton(w, "sepeteekle"); !problem.isEmpty())
