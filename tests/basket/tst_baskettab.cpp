@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -436,6 +437,32 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EConvertError,
                                  m_tab->katalogdanEkle(newStockRow(), SepetKaynagi::StokListesi));
         QCOMPARE(calls(QStringLiteral("SepetEkle2")), 0);
+    }
+
+    // The add path without the tab or any window: the quick order and the re-order use it so.
+    void controllerAddsWithoutAWindow()
+    {
+        m_tab.reset();
+        BasketController basket(*m_host);
+        QSignalSpy loaded(&basket, &BasketController::loaded);
+        const QVariantMap row = newStockRow();
+        const int stokno = row["STOK_STOKNO"].toInt();
+        QVERIFY(basket.load());
+        QCOMPARE(basket.quantityOf(stokno), 0.0);
+        for (const double quantity : {2.0, 5.0}) {
+            const CallResult<int> added = basket.addLine(row, quantity, row["FIYAT"].toDouble());
+            QVERIFY(added.ok());
+            QCOMPARE(added.value, 1);
+        }
+        QVERIFY(basket.load());
+        QCOMPARE(loaded.count(), 2);
+        // One line per stock: the second add went to the first one's line.
+        QCOMPARE(basket.quantityOf(stokno), 7.0);
+        const QList<QVariantList> lines = m_server->query(
+            QStringLiteral("SELECT MIKTAR FROM SEPET WHERE CARINO = 101 AND STOKNO = ?"), {stokno});
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0][0].toDouble(), 7.0);
+        QCOMPARE(calls(QStringLiteral("SepetEkle2")), 2);
     }
 
     void realDetailWindow_data()

@@ -328,6 +328,72 @@ private slots:
         QCOMPARE(inBasket(b.stokno), qMakePair(3.0, 1));
         QCOMPARE(inBasket(c.stokno), qMakePair(4.0, 1));
     }
+    // The user stops waiting for an add that the server stores late: "Sepete Ekle" stays off until the
+    // call has ended, then the line is found in the basket and never sent again.
+    void givenUpAddIsSettledWhenItEnds()
+    {
+        const Item a = item(QStringLiteral("s.KAMPFIYAT = 0"), 16);
+        const Item b = item(QStringLiteral("s.KAMPFIYAT = 0"), 17);
+        TForm1 &form = start();
+        auto adds = std::make_shared<std::atomic<int>>(0);
+        m_proxy->corrupt(ScriptedServer::methodPath("SepetEkle2"), [adds](ScriptedServer::Answer &answer) {
+            if (++*adds == 1)
+                answer.delayMs = 2500;
+        });
+        bool gaveUp = false;
+        QTimer watcher;
+        watcher.setInterval(20);
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            QWidget *notice = QApplication::activeModalWidget();
+            if (gaveUp || !notice || notice->objectName() != QLatin1String("WaitNotice"))
+                return;
+            if (auto *button = notice->findChild<QPushButton *>(QStringLiteral("GiveUp"))) {
+                gaveUp = true;
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        });
+        watcher.start();
+
+        QList<State> givenUp, settled, retried;
+        bool offWhileRunning = false;
+        DialogHelper dialogs;
+        dialogs.interactOnNext([&](QWidget *dialog) -> QString {
+            auto *w = qobject_cast<QuickOrderWindow *>(dialog);
+            if (!w)
+                return QStringLiteral("not the quick order window");
+            w->findChild<QPlainTextEdit *>(QStringLiteral("kodlar"))
+                ->setPlainText(QStringLiteral("%1;2\n%2;3").arg(a.barkod, b.barkod));
+            if (QString problem = clickButton(w, "aratus"); !problem.isEmpty())
+                return problem;
+            if (!waitFor([w] { return !w->searching(); }))
+                return QStringLiteral("the search did not end");
+            auto *add = w->findChild<QPushButton *>(QStringLiteral("sepeteekle"));
+            QTest::mouseClick(add, Qt::LeftButton);
+            if (!waitFor([w] { return !w->adding(); }))
+                return QStringLiteral("the adds did not end");
+            givenUp = w->states();
+            offWhileRunning = !add->isEnabled();
+            if (!waitFor([add] { return add->isEnabled(); }))
+                return QStringLiteral("the given-up add never ended");
+            settled = w->states();
+            QTest::mouseClick(add, Qt::LeftButton);
+            if (!waitFor([w] { return !w->adding(); }))
+                return QStringLiteral("the retry did not end");
+            retried = w->states();
+            return clickButton(w, "kapat");
+        });
+        QTest::keyClick(&form, Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(dialogs.waitForDialogs(1, 30000));
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
+        QVERIFY(gaveUp);
+        QCOMPARE(givenUp, (QList<State>{State::Unknown, State::Found}));
+        QVERIFY(offWhileRunning);
+        QCOMPARE(settled, (QList<State>{State::Added, State::Found}));
+        QCOMPARE(retried, (QList<State>{State::Added, State::Added}));
+        QCOMPARE(inBasket(a.stokno), qMakePair(2.0, 1));
+        QCOMPARE(inBasket(b.stokno), qMakePair(3.0, 1));
+    }
+
     void reorder_data()
     {
         QTest::addColumn<bool>("fromDetailWindow");
