@@ -8,7 +8,7 @@
 #include "platform/grid/gridview.h"
 #include "rules/hesaplar.h"
 
-#include <QBoxLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -30,13 +30,16 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget *owner) : QDialog(owner)
     connect(m_panel->kapat(), &QPushButton::clicked, this, &Tayrinti_siparis::Button1Click);
     connect(m_panel->excel(), &QPushButton::clicked, this, &Tayrinti_siparis::Button2Click);
     connect(m_grid, &GridView::resized, this, &Tayrinti_siparis::cxGrid2Resize);
-    // Above "Kapat" in the panel's button column.
-    m_tekrar = new QPushButton(QStringLiteral("Tekrar Sipariş Ver"), m_panel->kapat()->parentWidget());
+    // Above the lines, right: the footer's band has no room for a third button.
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 4, 4, 0);
+    bar->addStretch(1);
+    m_tekrar = new QPushButton(QStringLiteral("Tekrar Sipariş Ver"), this);
     m_tekrar->setObjectName(QStringLiteral("tekrarsiparis"));
     m_tekrar->setAutoDefault(false);
-    m_tekrar->setMinimumHeight(m_panel->kapat()->minimumHeight());
-    if (auto *column = qobject_cast<QBoxLayout *>(m_panel->kapat()->parentWidget()->layout()))
-        column->insertWidget(column->indexOf(m_panel->kapat()), m_tekrar);
+    m_tekrar->setMinimumSize(m_panel->kapat()->minimumSize());
+    bar->addWidget(m_tekrar);
+    layout->insertLayout(0, bar);
     connect(m_tekrar, &QPushButton::clicked, this,
             [this] { emit tekrarSiparisIstendi(TekrarSiparisSatirlari(m_sepet)); });
     m_panel->showTotals(ToplamYazilariniVer({}));
