@@ -287,6 +287,34 @@ class FaultsTest : public QObject
         return serverBasket().size() == 2;
     }
 
+    struct Typed
+    {
+        QWidget *ssepet = nullptr;
+        QPlainTextEdit *note = nullptr;
+        QLineEdit *araedit = nullptr;
+    };
+
+    // Shows the main window with the basket's two lines and types what the user had typed before the
+    // call goes wrong: the order note and a search text.
+    static void showAndType(TForm1 &form, Typed &typed)
+    {
+        form.resize(1366, 768);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        typed.ssepet = form.tabSheet(QStringLiteral("ssepet"));
+        form.activateTab(typed.ssepet);
+        auto *sepetGrid = typed.ssepet->findChild<GridView *>(QStringLiteral("cxGrid2"));
+        QTRY_COMPARE(sepetGrid->shownRecordCount(), 2);
+        typed.note = typed.ssepet->findChild<QPlainTextEdit *>(QStringLiteral("aciklamagir"));
+        typed.note->setFocus();
+        QTest::keyClicks(typed.note, QStringLiteral("Kargo ile"));
+        QTest::keyClick(typed.note, Qt::Key_Return);
+        QTest::keyClicks(typed.note, QStringLiteral("acil gelsin"));
+        typed.araedit = form.searchBox();
+        typed.araedit->setFocus();
+        QTest::keyClicks(typed.araedit, kSearch);
+    }
+
     static BasketView basketView(TForm1 &form)
     {
         QWidget *ssepet = form.tabSheet(QStringLiteral("ssepet"));
@@ -616,21 +644,13 @@ private slots:
         ProgramShell shell(shellSettings(proxy.port(), true));
         QVERIFY(shell.start());
         TForm1 &form = *shell.window();
-        form.resize(1366, 768);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QWidget *ssepet = form.tabSheet(QStringLiteral("ssepet"));
-        form.activateTab(ssepet);
-        auto *sepetGrid = ssepet->findChild<GridView *>(QStringLiteral("cxGrid2"));
-        QTRY_COMPARE(sepetGrid->shownRecordCount(), 2);
-        auto *note = ssepet->findChild<QPlainTextEdit *>(QStringLiteral("aciklamagir"));
-        note->setFocus();
-        QTest::keyClicks(note, QStringLiteral("Kargo ile"));
-        QTest::keyClick(note, Qt::Key_Return);
-        QTest::keyClicks(note, QStringLiteral("acil gelsin"));
-        QLineEdit *araedit = form.searchBox();
-        araedit->setFocus();
-        QTest::keyClicks(araedit, kSearch);
+        Typed typed;
+        showAndType(form, typed);
+        if (QTest::currentTestFailed())
+            return;
+        QWidget *ssepet = typed.ssepet;
+        QPlainTextEdit *note = typed.note;
+        QLineEdit *araedit = typed.araedit;
         auto *gonder = ssepet->findChild<QPushButton *>(QStringLiteral("Button1"));
 
         PaintCounter painted(&form);
@@ -774,24 +794,14 @@ private slots:
         ProgramShell shell(shellSettings(proxy.port(), fault == Fault::Slow));
         QVERIFY(shell.start());
         TForm1 &form = *shell.window();
-        form.resize(1366, 768);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-
-        // What the user typed before the call goes wrong: the order note and a search text.
-        QWidget *ssepet = form.tabSheet(QStringLiteral("ssepet"));
-        form.activateTab(ssepet);
-        auto *sepetGrid = ssepet->findChild<GridView *>(QStringLiteral("cxGrid2"));
-        QTRY_COMPARE(sepetGrid->shownRecordCount(), 2);
-        auto *note = ssepet->findChild<QPlainTextEdit *>(QStringLiteral("aciklamagir"));
-        note->setFocus();
-        QTest::keyClicks(note, QStringLiteral("Kargo ile"));
-        QTest::keyClick(note, Qt::Key_Return);
-        QTest::keyClicks(note, QStringLiteral("acil gelsin"));
+        Typed typed;
+        showAndType(form, typed);
+        if (QTest::currentTestFailed())
+            return;
+        QWidget *ssepet = typed.ssepet;
+        QPlainTextEdit *note = typed.note;
+        QLineEdit *araedit = typed.araedit;
         const BasketView basketBefore = basketView(form);
-        QLineEdit *araedit = form.searchBox();
-        araedit->setFocus();
-        QTest::keyClicks(araedit, kSearch);
 
         int ticks = 0;
         QTimer ticker;

@@ -40,7 +40,7 @@ private slots:
         QMenu popstok;
         StokListesi stok(host, host.tabSheet("sstoklistesi"), nullptr, &popstok);
         host.stok = &stok;
-        host.m_window.show();
+        host.frame.show();
         host.activateTab(host.tabSheet("sTabSheetduyuru"));
         DialogHelper dialogs;
         dialogs.pressOnNext(QStringLiteral("Tamam"));

@@ -232,7 +232,7 @@ void TestMessages::duyurularLoad()
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
     TDuyuruSekmesi tab(host, host.tabSheet("sTabSheetduyuru"), nullptr);
     QSignalSpy loaded(&tab, &TDuyuruSekmesi::loaded);
-    host.m_window.show();
+    host.frame.show();
     host.activateTab(host.tabSheet("sTabSheetduyuru"));
     QVERIFY(loaded.wait(10000));
     QCOMPARE(loaded.first().first().toBool(), false);
@@ -340,7 +340,7 @@ void TestMessages::duyurularDoubleClick()
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
     TDuyuruSekmesi duyurular(host, host.tabSheet("sTabSheetduyuru"), nullptr);
     QSignalSpy loaded(&duyurular, &TDuyuruSekmesi::loaded);
-    host.m_window.show();
+    host.frame.show();
     host.activateTab(host.tabSheet("sTabSheetduyuru"));
     QVERIFY(loaded.wait(10000));
     QCOMPARE(duyurular.grid()->recordCount(), 1);
@@ -412,9 +412,9 @@ void TestMessages::reklamPaging()
     ScriptedServer server;
     scriptAds(server, {"#KAMPANYA#", "OC 90", ""});
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
-    Tacilisreklam pager(&host.m_window);
+    Tacilisreklam pager(&host.frame);
     QSignalSpy pages(&pager, &Tacilisreklam::pageLoaded);
-    pager.Ac(&host.m_window, host.bagc, host.sbilgi);
+    pager.Ac(&host.frame, host.bagc, host.sbilgi);
     pager.show();
     QVERIFY(pages.wait(10000));
     QCOMPARE(counter(pager), QStringLiteral("1 / 3"));
@@ -462,9 +462,9 @@ void TestMessages::reklamFirstPageTakesTheStartupCount()
     ScriptedServer server;
     scriptAds(server, {"#KAMPANYA#", "OC 90", ""});
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
-    Tacilisreklam pager(&host.m_window);
+    Tacilisreklam pager(&host.frame);
     QSignalSpy pages(&pager, &Tacilisreklam::pageLoaded);
-    pager.Ac(&host.m_window, host.bagc, host.sbilgi, 3);
+    pager.Ac(&host.frame, host.bagc, host.sbilgi, 3);
     pager.show();
     QVERIFY(pages.wait(10000));
     QCOMPARE(counter(pager), QStringLiteral("1 / 3"));
@@ -491,9 +491,9 @@ void TestMessages::reklamKeysClose()
     ScriptedServer server;
     scriptAds(server, {"#KAMPANYA#", "OC 90", "X"});
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
-    Tacilisreklam pager(&host.m_window);
+    Tacilisreklam pager(&host.frame);
     QSignalSpy pages(&pager, &Tacilisreklam::pageLoaded);
-    pager.Ac(&host.m_window, host.bagc, host.sbilgi);
+    pager.Ac(&host.frame, host.bagc, host.sbilgi);
     pager.show();
     QVERIFY(pages.wait(10000));
     QTest::keyClick(&pager, Qt::Key(key));
@@ -518,9 +518,9 @@ void TestMessages::reklamChoose()
     ScriptedServer server;
     scriptAds(server, {hedef});
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
-    Tacilisreklam pager(&host.m_window);
+    Tacilisreklam pager(&host.frame);
     QSignalSpy pages(&pager, &Tacilisreklam::pageLoaded);
-    pager.Ac(&host.m_window, host.bagc, host.sbilgi);
+    pager.Ac(&host.frame, host.bagc, host.sbilgi);
     pager.show();
     QVERIFY(pages.wait(10000));
     QWidget *picture = pager.findChild<ZoomImage *>("cxImage1")->findChild<QWidget *>("picture");
@@ -586,7 +586,7 @@ void TestMessages::mailSends()
     host.sbilgi.setBILGISAYARID(QStringLiteral("DEMO-BAYI"));
     // Acting for another customer: the account registered to the computer still travels.
     host.sbilgi.setCARINO(105);
-    Tmailform form(&host.m_window, host.bagc, host.sbilgi);
+    Tmailform form(&host.frame, host.bagc, host.sbilgi);
     const TSQLConnection *clone = form.connection();
     form.show();
     fill(form, QStringLiteral("  Sipariş hk."), QStringLiteral("merhaba\niki kelime"));
@@ -648,7 +648,7 @@ void TestMessages::mailValidation()
     QFETCH(QString, focus);
     ScriptedServer server;
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
-    Tmailform form(&host.m_window, host.bagc, host.sbilgi);
+    Tmailform form(&host.frame, host.bagc, host.sbilgi);
     form.show();
     fill(form, title, text);
     DialogHelper dialogs;
@@ -673,7 +673,7 @@ void TestMessages::mailFailure()
     // The computer has no account record: nothing can be sent.
     server.answer(ScriptedServer::methodPath("MobilCariBilgisiGetir"), result(nullptr));
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
-    Tmailform form(&host.m_window, host.bagc, host.sbilgi);
+    Tmailform form(&host.frame, host.bagc, host.sbilgi);
     form.show();
     fill(form, QStringLiteral("Konu"), QStringLiteral("metin"));
     DialogHelper dialogs;
@@ -688,7 +688,7 @@ void TestMessages::mailFailure()
     // A refused connection: the same message, once, no connection message.
     RefusingPort refusing;
     host.bagc.setPort(refusing.port());
-    Tmailform second(&host.m_window, host.bagc, host.sbilgi);
+    Tmailform second(&host.frame, host.bagc, host.sbilgi);
     second.show();
     fill(second, QStringLiteral("Konu"), QStringLiteral("metin"));
     dialogs.pressOnNext(QStringLiteral("Tamam"));
@@ -710,7 +710,7 @@ void TestMessages::mailCloseIgnoredWhileSending()
     server.answer(ScriptedServer::methodPath("MobilCariBilgisiGetir"), slow);
     server.answer(ScriptedServer::methodPath("MailGonserCariNormal"), result(1));
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
-    Tmailform form(&host.m_window, host.bagc, host.sbilgi);
+    Tmailform form(&host.frame, host.bagc, host.sbilgi);
     form.show();
     fill(form, QStringLiteral("Konu"), QStringLiteral("metin"));
     DialogHelper dialogs;
