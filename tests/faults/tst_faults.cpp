@@ -294,17 +294,22 @@ class FaultsTest : public QObject
         QLineEdit *araedit = nullptr;
     };
 
-    // Shows the main window with the basket's two lines and types what the user had typed before the
-    // call goes wrong: the order note and a search text.
-    static void showAndType(TForm1 &form, Typed &typed)
+    // Starts the program and shows its main window with the basket's two lines, then types what the
+    // user had typed before the call goes wrong: the order note and a search text.
+    static bool startAndType(ProgramShell &shell, Typed &typed)
     {
+        if (!shell.start())
+            return false;
+        TForm1 &form = *shell.window();
         form.resize(1366, 768);
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (!QTest::qWaitForWindowExposed(&form))
+            return false;
         typed.ssepet = form.tabSheet(QStringLiteral("ssepet"));
         form.activateTab(typed.ssepet);
         auto *sepetGrid = typed.ssepet->findChild<GridView *>(QStringLiteral("cxGrid2"));
-        QTRY_COMPARE(sepetGrid->shownRecordCount(), 2);
+        if (!QTest::qWaitFor([sepetGrid] { return sepetGrid->shownRecordCount() == 2; }, 5000))
+            return false;
         typed.note = typed.ssepet->findChild<QPlainTextEdit *>(QStringLiteral("aciklamagir"));
         typed.note->setFocus();
         QTest::keyClicks(typed.note, QStringLiteral("Kargo ile"));
@@ -313,6 +318,7 @@ class FaultsTest : public QObject
         typed.araedit = form.searchBox();
         typed.araedit->setFocus();
         QTest::keyClicks(typed.araedit, kSearch);
+        return true;
     }
 
     static BasketView basketView(TForm1 &form)
@@ -642,15 +648,10 @@ private slots:
         const auto restoreDelay = qScopeGuard([oldDelay] { setWaitNoticeDelay(oldDelay); });
 
         ProgramShell shell(shellSettings(proxy.port(), true));
-        QVERIFY(shell.start());
-        TForm1 &form = *shell.window();
         Typed typed;
-        showAndType(form, typed);
-        if (QTest::currentTestFailed())
-            return;
-        QWidget *ssepet = typed.ssepet;
-        QPlainTextEdit *note = typed.note;
-        QLineEdit *araedit = typed.araedit;
+        QVERIFY(startAndType(shell, typed));
+        TForm1 &form = *shell.window();
+        const auto [ssepet, note, araedit] = typed;
         auto *gonder = ssepet->findChild<QPushButton *>(QStringLiteral("Button1"));
 
         PaintCounter painted(&form);
@@ -792,15 +793,10 @@ private slots:
         const auto injected = spoil(proxy, path, fault);
 
         ProgramShell shell(shellSettings(proxy.port(), fault == Fault::Slow));
-        QVERIFY(shell.start());
-        TForm1 &form = *shell.window();
         Typed typed;
-        showAndType(form, typed);
-        if (QTest::currentTestFailed())
-            return;
-        QWidget *ssepet = typed.ssepet;
-        QPlainTextEdit *note = typed.note;
-        QLineEdit *araedit = typed.araedit;
+        QVERIFY(startAndType(shell, typed));
+        TForm1 &form = *shell.window();
+        const auto [ssepet, note, araedit] = typed;
         const BasketView basketBefore = basketView(form);
 
         int ticks = 0;
