@@ -56,21 +56,31 @@ void updateBasketLine(Connection &db, int sirano, const Line &l, const UserRow &
     q.exec();
 }
 
-// What SepetEkle2 and SepetGuncelle2 are asked to write: the quantity, the unit price and the rates
-// sales staff may give, checked against the bounds.
-struct LineArgs
+// What SepetEkle2 and SepetGuncelle2 are asked to write, checked against the bounds: the account, the
+// quantity, the unit price and the rates sales staff may give; and who asks.
+struct LineCall
 {
+    int carino = 0;
     double miktar = 0;
     double fiyat = 0;
     std::array<double, 4> rates{};
+    Actor actor;
 };
 
-LineArgs lineArgs(const CallArgs &a)
+// Nothing when the quantity is not above zero or the user may not act for the account.
+std::optional<LineCall> lineCall(MethodContext &ctx, const CallArgs &a)
 {
-    LineArgs l{a.number(5), a.number(7), {a.number(8), a.number(11), a.number(12), a.number(13)}};
+    LineCall l{
+        a.integer(1), a.number(5), a.number(7), {a.number(8), a.number(11), a.number(12), a.number(13)}, {}};
     requireRange(l.miktar, -kMostQuantity, kMostQuantity, "Miktar");
     requireRange(l.fiyat, 0, kMostPrice, "Fiyat");
     requireRates(l.rates);
+    if (!(l.miktar > 0))
+        return std::nullopt;
+    std::optional<Actor> actor = actorFor(ctx.db, a.session(0).Sirano(), l.carino);
+    if (!actor)
+        return std::nullopt;
+    l.actor = std::move(*actor);
     return l;
 }
 
@@ -92,17 +102,14 @@ Answer SepetVer2(MethodContext &ctx, const CallArgs &a)
 // unit price and rates. A stock already in the basket gets the quantity added to its line.
 Answer SepetEkle2(MethodContext &ctx, const CallArgs &a)
 {
-    const int carino = a.integer(1);
     const int stokno = a.integer(2);
     const int k = a.integer(10);
-    const LineArgs asked = lineArgs(a);
-    if (!(asked.miktar > 0))
+    const std::optional<LineCall> asked = lineCall(ctx, a);
+    if (!asked)
         return json::array{0};
-    const std::optional<Actor> actor = actorFor(ctx.db, a.session(0).Sirano(), carino);
-    if (!actor)
-        return json::array{0};
-    const UserRow &u = actor->user;
-    const CustomerRow &c = actor->customer;
+    const int carino = asked->carino;
+    const UserRow &u = asked->actor.user;
+    const CustomerRow &c = asked->actor.customer;
     return ctx.writer.write([&](Connection &db) -> Answer {
         Statement st(db, "SELECT LISTEFIYAT, KAMPFIYAT, KDV FROM STOK WHERE STOKNO = ?");
         st.bind(1, stokno);
@@ -112,14 +119,14 @@ Answer SepetEkle2(MethodContext &ctx, const CallArgs &a)
         const double kamp = st.columnDouble(1);
         Line l;
         l.kdv = st.columnDouble(2);
-        l.miktar = asked.miktar;
+        l.miktar = asked->miktar;
         if (k > 0 && kamp > 0 && !c.kampanyasiz && u.tipi != 4) {
             l.kampanyali = true;
             l.birim = liste;
             l.net = kamp;
         } else {
-            l.birim = u.isStaff() && asked.fiyat > 0 ? asked.fiyat : liste;
-            l.ind = clamped(u.isStaff() ? asked.rates : c.isk);
+            l.birim = u.isStaff() && asked->fiyat > 0 ? asked->fiyat : liste;
+            l.ind = clamped(u.isStaff() ? asked->rates : c.isk);
         }
         Statement existing(db, "SELECT SIRANO, MIKTAR FROM SEPET WHERE CARINO = ? AND STOKNO = ?");
         existing.bind(1, carino).bind(2, stokno);
@@ -148,25 +155,22 @@ Answer SepetEkle2(MethodContext &ctx, const CallArgs &a)
 
 Answer SepetGuncelle2(MethodContext &ctx, const CallArgs &a)
 {
-    const int carino = a.integer(1);
     const int sepetSirano = a.integer(10);
-    const LineArgs asked = lineArgs(a);
-    if (!(asked.miktar > 0))
+    const std::optional<LineCall> asked = lineCall(ctx, a);
+    if (!asked)
         return json::array{0};
-    const std::optional<Actor> actor = actorFor(ctx.db, a.session(0).Sirano(), carino);
-    if (!actor)
-        return json::array{0};
-    const UserRow &u = actor->user;
+    const int carino = asked->carino;
+    const UserRow &u = asked->actor.user;
     return ctx.writer.write([&](Connection &db) -> Answer {
         std::optional<BasketLine> b = findBasketLine(db, sepetSirano);
         if (!b || b->carino != carino)
             return json::array{0};
         Line &l = b->line;
-        l.miktar = asked.miktar;
+        l.miktar = asked->miktar;
         if (!l.kampanyali && u.isStaff()) {
-            if (asked.fiyat > 0)
-                l.birim = asked.fiyat;
-            l.ind = clamped(asked.rates);
+            if (asked->fiyat > 0)
+                l.birim = asked->fiyat;
+            l.ind = clamped(asked->rates);
         }
         l.compute();
         updateBasketLine(db, b->sirano, l, u);

@@ -209,8 +209,9 @@ Answer BakiyelerVer2(MethodContext &ctx, const CallArgs &a)
     return tableResult(q, orderLineColumns());
 }
 
-// Removing a balance cancels what is still open; what was delivered stays on the line.
-Answer BakiyeDuzenle(MethodContext &ctx, const CallArgs &a)
+// Sets what is still open of an order line of the session's account; what was delivered stays on the
+// line, so removing a balance (0) cancels what is still open.
+Answer setOpenBalance(MethodContext &ctx, const CallArgs &a, double kalan)
 {
     const TSonucBilgisi s = a.session(0);
     const std::optional<Actor> actor = actorFor(ctx.db, s.Sirano(), s.CARINO());
@@ -220,11 +221,16 @@ Answer BakiyeDuzenle(MethodContext &ctx, const CallArgs &a)
         std::optional<OrderLineRef> r = openOrderLine(db, actor->customer.carino, a.integer(3));
         if (!r)
             return json::array{0};
-        r->line.miktar = r->teslimEdilen;
+        r->line.miktar = r->teslimEdilen + kalan;
         r->line.compute();
-        writeOrderLine(db, a.integer(3), r->line, 0);
+        writeOrderLine(db, a.integer(3), r->line, kalan);
         return json::array{1};
     });
+}
+
+Answer BakiyeDuzenle(MethodContext &ctx, const CallArgs &a)
+{
+    return setOpenBalance(ctx, a, 0);
 }
 
 Answer BakiyeDegistir(MethodContext &ctx, const CallArgs &a)
@@ -233,19 +239,7 @@ Answer BakiyeDegistir(MethodContext &ctx, const CallArgs &a)
     requireRange(yeni, -kMostQuantity, kMostQuantity, "Bakiye");
     if (!(yeni > 0))
         return json::array{0};
-    const TSonucBilgisi s = a.session(0);
-    const std::optional<Actor> actor = actorFor(ctx.db, s.Sirano(), s.CARINO());
-    if (!actor)
-        return json::array{0};
-    return ctx.writer.write([&](Connection &db) -> Answer {
-        std::optional<OrderLineRef> r = openOrderLine(db, actor->customer.carino, a.integer(3));
-        if (!r)
-            return json::array{0};
-        r->line.miktar = r->teslimEdilen + yeni;
-        r->line.compute();
-        writeOrderLine(db, a.integer(3), r->line, yeni);
-        return json::array{1};
-    });
+    return setOpenBalance(ctx, a, yeni);
 }
 
 // Only sales staff with price rights change prices.
