@@ -36,6 +36,9 @@ public:
             new QVBoxLayout(sheet);
             tabs->addTab(sheet, QString::fromUtf8(def[1]));
         }
+        m_sheets = {tabSheet("sstoklistesi"),    tabSheet("ssepet"),       tabSheet("sonceki"),
+                    tabSheet("sccariekstre"),    tabSheet("syeniler"),     tabSheet("skampanyali"),
+                    tabSheet("sTabSheetduyuru"), tabSheet("sTabbakiyeler")};
         layout->addWidget(araedit);
         layout->addWidget(tabs);
     }
@@ -50,7 +53,8 @@ public:
     QString tabCaption(QWidget *sheet) const override { return tabs->tabText(tabs->indexOf(sheet)); }
     void activateTab(QWidget *sheet) override { tabs->setCurrentWidget(sheet); }
     QWidget *activeTab() const override { return tabs->currentWidget(); }
-    QWidget *tabSheet(const QString &name) const override { return tabs->findChild<QWidget *>(name); }
+    const TabSheets &sheets() const override { return m_sheets; }
+    QWidget *tabSheet(const QString &name) const { return tabs->findChild<QWidget *>(name); }
     QLineEdit *searchBox() override { return araedit; }
     void startSearch() override { searches.append(araedit->text()); }
     // No customer change in these tests.
@@ -64,4 +68,7 @@ public:
     QLineEdit *araedit = nullptr;
     QTabWidget *tabs = nullptr;
     QStringList searches;
+
+private:
+    TabSheets m_sheets;
 };

@@ -53,6 +53,8 @@ public:
             m_tabs->addTab(sheet, QLatin1String(name));
         }
         m_tabs->setCurrentIndex(1);
+        m_sheets.sstoklistesi = tabSheet(QStringLiteral("sstoklistesi"));
+        m_sheets.ssepet = tabSheet(QStringLiteral("ssepet"));
         bagc.setHostName(QStringLiteral("127.0.0.1"));
     }
 
@@ -66,7 +68,8 @@ public:
     QString tabCaption(QWidget *sheet) const override { return m_tabs->tabText(m_tabs->indexOf(sheet)); }
     void activateTab(QWidget *sheet) override { m_tabs->setCurrentWidget(sheet); }
     QWidget *activeTab() const override { return m_tabs->currentWidget(); }
-    QWidget *tabSheet(const QString &name) const override { return m_tabs->findChild<QWidget *>(name); }
+    const TabSheets &sheets() const override { return m_sheets; }
+    QWidget *tabSheet(const QString &name) const { return m_tabs->findChild<QWidget *>(name); }
     QLineEdit *searchBox() override { return m_search; }
     void startSearch() override {}
     void basliklariYenile() override { steps << QStringLiteral("baslik:") + sbilgi.CariAdi(); }
@@ -79,6 +82,7 @@ public:
     QWidget m_window;
     QTabWidget *m_tabs = nullptr;
     QLineEdit *m_search = nullptr;
+    TabSheets m_sheets;
 };
 
 boost::json::array parameters(const ScriptedServer::Request &request)
