@@ -190,16 +190,21 @@ void ScreensTest::start(Run &run, const QString &user)
     settings.host = server.host();
     settings.port = server.port();
     settings.login = [user](TSQLConnection &bagc, TSonucBilgisi &sbilgi) {
-        return SunucuCagir(bagc, 1, [&](TServerMethods1Client &proxy) {
-            if (auto bilgi = proxy.BuyukGetir(QStringLiteral("DEMO-") + user))
-                sbilgi = *bilgi;
-            // Sales staff act for the dealer BAYI's account here.
-            if (sbilgi.CARINO() <= 0) {
-                sbilgi.setCARINO(101);
-                sbilgi.setCariAdi(QStringLiteral("KAYA OTO YEDEK PARÇA LTD. ŞTİ."));
-            }
-            sbilgi.setDisip(QStringLiteral("127.0.0.1"));
-        });
+        const CallResult<std::optional<TSonucBilgisi>> bilgi =
+            CallServer(bagc, [user](TServerMethods1Client &proxy) {
+                return proxy.BuyukGetir(QStringLiteral("DEMO-") + user);
+            });
+        if (!bilgi.ok())
+            return false;
+        if (bilgi.value)
+            sbilgi = *bilgi.value;
+        // Sales staff act for the dealer BAYI's account here.
+        if (sbilgi.CARINO() <= 0) {
+            sbilgi.setCARINO(101);
+            sbilgi.setCariAdi(QStringLiteral("KAYA OTO YEDEK PARÇA LTD. ŞTİ."));
+        }
+        sbilgi.setDisip(QStringLiteral("127.0.0.1"));
+        return true;
     };
     dialogs.pressOnNext(QStringLiteral("Kapat")); // the opening advertisement
     run.shell = std::make_unique<ProgramShell>(settings);

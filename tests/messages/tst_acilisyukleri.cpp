@@ -116,7 +116,7 @@ struct Window
         return QTest::qWaitFor([this] { return continued; }, 20000);
     }
 
-    QString caption(const char *sheet) const { return host.tabCaption(host.tabSheet(QLatin1String(sheet))); }
+    QString caption(const char *sheet) const { return host.tabCaption(host.sheet(sheet)); }
 
     MessagesHost host;
     AcilisHedefleri hedef;
@@ -368,9 +368,12 @@ void TestAcilisYukleri::demoData()
     QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
     Window w(server.port());
     w.host.bagc.setHostName(server.host());
-    QVERIFY(SunucuCagir(w.host.bagc, 0, [&](TServerMethods1Client &proxy) {
-        w.host.sbilgi = proxy.BuyukGetir(QStringLiteral("DEMO-BAYI")).value();
-    }));
+    const CallResult<std::optional<TSonucBilgisi>> bilgi =
+        CallServer(w.host.bagc, [](TServerMethods1Client &proxy) {
+            return proxy.BuyukGetir(QStringLiteral("DEMO-BAYI"));
+        });
+    QVERIFY(bilgi.ok() && bilgi.value);
+    w.host.sbilgi = *bilgi.value;
     w.host.frame.show();
     QVERIFY(w.run());
     const int duyurular =

@@ -230,10 +230,10 @@ void TestMessages::duyurularLoad()
                      ekran(3, hexOf(red).toLower(), "Üç", QString())});
     server.answer(ScriptedServer::methodPath("AcilisEkranlarVer2"), result(TJSONMarshal::marshal(all)));
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
-    TDuyuruSekmesi tab(host, host.tabSheet("sTabSheetduyuru"), nullptr);
+    TDuyuruSekmesi tab(host, host.sheet("sTabSheetduyuru"), nullptr);
     QSignalSpy loaded(&tab, &TDuyuruSekmesi::loaded);
     host.frame.show();
-    host.activateTab(host.tabSheet("sTabSheetduyuru"));
+    host.activateTab(host.sheet("sTabSheetduyuru"));
     QVERIFY(loaded.wait(10000));
     QCOMPARE(loaded.first().first().toBool(), false);
     GridView *grid = tab.grid();
@@ -250,7 +250,7 @@ void TestMessages::duyurularLoad()
     QVERIFY(!tab.targetColumn()->Visible());
     QVERIFY(!tab.targetColumn()->VisibleForCustomization());
     // The caption's count is not this load's business.
-    QCOMPARE(host.tabCaption(host.tabSheet("sTabSheetduyuru")), QStringLiteral("Duyurular"));
+    QCOMPARE(host.tabCaption(host.sheet("sTabSheetduyuru")), QStringLiteral("Duyurular"));
 
     // An empty list empties the grid without a message.
     server.answer(ScriptedServer::methodPath("AcilisEkranlarVer2"),
@@ -274,7 +274,7 @@ void TestMessages::duyurularBadPictureKeepsRows()
     server.answerOnce(path, result(TJSONMarshal::marshal(bad)));
     server.answerOnce(path, {500, R"({"error":"Sunucu hatası"})"});
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
-    TDuyuruSekmesi tab(host, host.tabSheet("sTabSheetduyuru"), nullptr);
+    TDuyuruSekmesi tab(host, host.sheet("sTabSheetduyuru"), nullptr);
     QSignalSpy loaded(&tab, &TDuyuruSekmesi::loaded);
     tab.sTabSheetduyuruShow();
     QVERIFY(loaded.wait(10000));
@@ -299,7 +299,7 @@ void TestMessages::duyurularNoConnection()
 {
     RefusingPort refusing;
     MessagesHost host(QStringLiteral("127.0.0.1"), refusing.port());
-    TDuyuruSekmesi tab(host, host.tabSheet("sTabSheetduyuru"), nullptr);
+    TDuyuruSekmesi tab(host, host.sheet("sTabSheetduyuru"), nullptr);
     QSignalSpy loaded(&tab, &TDuyuruSekmesi::loaded);
     DialogHelper dialogs;
     dialogs.pressOnNext(QStringLiteral("Tamam"));
@@ -338,10 +338,10 @@ void TestMessages::duyurularDoubleClick()
     all.setEkranlar({ekran(1, hexOf(jpeg(Qt::blue)), "Bir", hedef)});
     server.answer(ScriptedServer::methodPath("AcilisEkranlarVer2"), result(TJSONMarshal::marshal(all)));
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
-    TDuyuruSekmesi duyurular(host, host.tabSheet("sTabSheetduyuru"), nullptr);
+    TDuyuruSekmesi duyurular(host, host.sheet("sTabSheetduyuru"), nullptr);
     QSignalSpy loaded(&duyurular, &TDuyuruSekmesi::loaded);
     host.frame.show();
-    host.activateTab(host.tabSheet("sTabSheetduyuru"));
+    host.activateTab(host.sheet("sTabSheetduyuru"));
     QVERIFY(loaded.wait(10000));
     QCOMPARE(duyurular.grid()->recordCount(), 1);
     duyurular.grid()->setFocusedRecord(0);
@@ -362,7 +362,7 @@ void TestMessages::duyurularOneLoadAtATime()
     slow.delayMs = 400;
     server.answer(ScriptedServer::methodPath("AcilisEkranlarVer2"), slow);
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
-    TDuyuruSekmesi tab(host, host.tabSheet("sTabSheetduyuru"), nullptr);
+    TDuyuruSekmesi tab(host, host.sheet("sTabSheetduyuru"), nullptr);
     QSignalSpy loaded(&tab, &TDuyuruSekmesi::loaded);
     tab.sTabSheetduyuruShow();
     QVERIFY(tab.isLoading());
@@ -560,7 +560,7 @@ void TestMessages::reklamGosterRoutesOnce()
     QCOMPARE(host.activeTab()->objectName(), QStringLiteral("syeniler"));
     QVERIFY(goruldu);
     // At most once per run.
-    host.activateTab(host.tabSheet("sstoklistesi"));
+    host.activateTab(host.sheet("sstoklistesi"));
     yukleri->AcilisReklamGoster();
     QCOMPARE(dialogs.dialogCount(), 1);
     QCOMPARE(host.activeTab()->objectName(), QStringLiteral("sstoklistesi"));

@@ -785,7 +785,7 @@ void SalesTest::customerChangeUpdatesMainWindow()
     QCOMPARE(host.steps, QStringList({QStringLiteral("baslik:") + host.sbilgi.CariAdi(),
                                       QStringLiteral("sepet:") + QString::number(host.sbilgi.CARINO()),
                                       QStringLiteral("stok")}));
-    QWidget *stok = host.tabSheet(QStringLiteral("sstoklistesi"));
+    QWidget *stok = host.sheet("sstoklistesi");
     QCOMPARE(host.tabCaption(stok), QStringLiteral("0=Stok Listesi"));
     QCOMPARE(host.activeTab(), stok);
     QCOMPARE(host.araedit->selectedText(), QStringLiteral("FİLTRE"));

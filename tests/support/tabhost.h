@@ -39,6 +39,9 @@ public:
             tabs->addTab(page, QLatin1String(name));
         }
         bagc.setHostName(QStringLiteral("127.0.0.1"));
+        m_sheets = {sheet("sstoklistesi"),    sheet("ssepet"),       sheet("sonceki"),
+                    sheet("sccariekstre"),    sheet("syeniler"),     sheet("skampanyali"),
+                    sheet("sTabSheetduyuru"), sheet("sTabbakiyeler")};
     }
 
     QWidget *sheet(const char *name) const { return tabs->findChild<QWidget *>(QLatin1String(name)); }
@@ -53,7 +56,7 @@ public:
     QString tabCaption(QWidget *tabSheet) const override { return tabs->tabText(tabs->indexOf(tabSheet)); }
     void activateTab(QWidget *tabSheet) override { tabs->setCurrentWidget(tabSheet); }
     QWidget *activeTab() const override { return tabs->currentWidget(); }
-    QWidget *tabSheet(const QString &name) const override { return tabs->findChild<QWidget *>(name); }
+    const TabSheets &sheets() const override { return m_sheets; }
     QLineEdit *searchBox() override { return araedit; }
     void startSearch() override {}
     // No customer change unless a test records it.
@@ -66,4 +69,7 @@ public:
     QTabWidget *tabs = nullptr;
     TSQLConnection bagc;
     TSonucBilgisi sbilgi;
+
+private:
+    TabSheets m_sheets;
 };
