@@ -89,7 +89,7 @@ int main(int argc, char **argv)
                        "'') WHERE STOKNO = (SELECT MAX(STOKNO) FROM STOK WHERE KAMPFIYAT = 0)"),
         {shared});
     server.query(QStringLiteral("INSERT INTO STOKARA(STOKARA) VALUES ('rebuild')"));
-    QuickOrderWindow quick(tab.controller(), &host.m_window);
+    QuickOrderWindow quick(tab.controller(), &host.frame);
     quick.findChild<QPlainTextEdit *>(QStringLiteral("kodlar"))
         ->setPlainText(QStringLiteral("%1;4\n%2\t2\n%3 10\n%4;1\n%5;6\nRD-99999;2\n%6;iki")
                            .arg(items[0][0].toString().toLower(), items[1][1].toString(),
