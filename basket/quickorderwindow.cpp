@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 enum Column { cSatir, cKod, cMiktar, cUrun, cFiyat, cDurum, cColumns };
@@ -139,7 +141,10 @@ void QuickOrderWindow::setOrderedItems(const QList<OrderedItem> &items)
     QStringList rows;
     m_ordered.clear();
     for (const OrderedItem &item : items) {
-        rows << item.code + QLatin1Char(';') + QLocale().toString(item.quantity, 'f', 0);
+        // A fraction is shown as it is, so the line asks for correction instead of being rounded.
+        const bool whole = std::floor(item.quantity) == item.quantity;
+        rows << item.code + QLatin1Char(';') +
+                    QLocale().toString(item.quantity, whole ? 'f' : 'g', whole ? 0 : 6);
         if (item.stokno)
             m_ordered.insert(normalizeCode(item.code), item.stokno);
     }
@@ -160,7 +165,9 @@ void QuickOrderWindow::search()
     if (m_adding || m_lateAdd)
         return;
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    const QString text = m_text->toPlainText();
+    QString text = m_text->toPlainText();
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
     const QStringList rows = text.split(lineBreak);
     m_lines.clear();
     m_queryLines.clear();
