@@ -17,11 +17,13 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -252,6 +254,62 @@ private slots:
             {a.stokno});
         QCOMPARE(price[0][0].toDouble(), price[0][1].toDouble());
         QCOMPARE(form.tabCaption(form.tabSheet(QStringLiteral("ssepet"))), QStringLiteral("4=Sepet"));
+    }
+
+    // "Dosyadan Yükle": a spreadsheet's .csv (byte order mark, quoted fields, CR LF) read and searched.
+    void fileLoaded()
+    {
+        const Item a = item(QStringLiteral("s.KAMPFIYAT = 0"), 18);
+        const Item b = item(QStringLiteral("s.KAMPFIYAT = 0"), 19);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile file(dir.filePath(QStringLiteral("kodlar.csv")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xEF\xBB\xBF\"Kod\";\"Miktar\"\r\n\"" + a.barkod.toUtf8() + "\";\"7\"\r\n" +
+                   b.barkod.toUtf8() + ";1;;\r\n");
+        file.close();
+        TForm1 &form = start();
+
+        QList<State> states;
+        QString summary;
+        DialogHelper dialogs;
+        dialogs.interactOnNext([&](QWidget *dialog) -> QString {
+            auto *w = qobject_cast<QuickOrderWindow *>(dialog);
+            if (!w)
+                return QStringLiteral("not the quick order window");
+            // Returns once the file dialog has been answered; the window then comes back to the helper.
+            return clickButton(w, "dosyatus");
+        });
+        dialogs.interactOnNext([&](QWidget *dialog) -> QString {
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            if (!files)
+                return QStringLiteral("not a file dialog");
+            if (!files->nameFilters().join(QString()).contains(QStringLiteral("*.csv")))
+                return files->nameFilters().join(QLatin1Char(';'));
+            auto *edit = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!edit)
+                return QStringLiteral("no file name box");
+            files->setDirectory(dir.path());
+            QTest::keyClicks(edit, QStringLiteral("kodlar.csv"));
+            QTest::keyClick(edit, Qt::Key_Return);
+            return QString();
+        });
+        dialogs.interactOnNext([&](QWidget *dialog) -> QString {
+            auto *w = qobject_cast<QuickOrderWindow *>(dialog);
+            if (!w)
+                return QStringLiteral("not the quick order window again");
+            if (!waitFor([w] { return !w->searching(); }))
+                return QStringLiteral("the search did not end");
+            states = w->states();
+            summary = w->findChild<QLabel *>(QStringLiteral("ozet"))->text();
+            return clickButton(w, "kapat");
+        });
+        form.menuItems().HizliSiparis1->trigger();
+        QVERIFY(dialogs.waitForDialogs(3, 30000));
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
+        // The header line is no order line: it is listed as unreadable, the others found.
+        QCOMPARE(states, (QList<State>{State::Invalid, State::Found, State::Found}));
+        QVERIFY2(summary.contains(QStringLiteral("2 satır eklenmeye hazır")), qPrintable(summary));
     }
 
     void retryAddsEveryLineOnce_data()
