@@ -121,6 +121,14 @@ void GridHeader::mousePressEvent(QMouseEvent *event)
     QHeaderView::mousePressEvent(event);
 }
 
+void GridHeader::mouseMoveEvent(QMouseEvent *event)
+{
+    // Only a move with the button held resizes; the sections it resizes are the user's.
+    m_userResizing = event->buttons() & Qt::LeftButton;
+    QHeaderView::mouseMoveEvent(event);
+    m_userResizing = false;
+}
+
 void GridHeader::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_pressOnButton) {

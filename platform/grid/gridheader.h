@@ -15,10 +15,13 @@ public:
 
     // Where a section's filter button is, in viewport coordinates; empty when it has none.
     QRect filterButtonRect(int logical) const;
+    // True while the user drags a section's edge (a resize the user makes, not one of the rules).
+    bool userResizing() const { return m_userResizing; }
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logical) const override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     QSize sectionSizeFromContents(int logical) const override;
@@ -26,4 +29,5 @@ protected:
 private:
     GridView *m_view;
     bool m_pressOnButton = false;
+    bool m_userResizing = false;
 };
