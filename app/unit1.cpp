@@ -585,12 +585,18 @@ void TForm1::placeLegend()
     const bool compact = m_compact == 1;
     // The status legend goes up beside the search box where the bar has room for it (not beside
     // "Başka Cari Seç" on a narrow window), and leaves its row to the lists.
+    // Sales staff have "Başka Cari Seç" there too: on a compact screen the search box gives up what
+    // the legend lacks, down to room for a long part code.
+    constexpr int searchWidth = 340;
+    constexpr int narrowSearchWidth = 230;
     int used = 16;
     for (QWidget *w : Panel2->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (w != Panel3 && !w->isHidden())
+        if (w != Panel3 && w != araedit && !w->isHidden())
             used += qMax(w->sizeHint().width(), w->minimumWidth()) + 6;
     }
-    const bool up = compact && used + Panel3->layout()->sizeHint().width() <= width();
+    const int lacking = used + searchWidth + 6 + Panel3->layout()->sizeHint().width() - width();
+    const bool up = compact && lacking <= searchWidth - narrowSearchWidth;
+    araedit->setFixedWidth(up && lacking > 0 ? searchWidth - lacking : searchWidth);
     Panel3->setFixedHeight(up ? 30 : compact ? 24 : 32);
     Panel3->layout()->setContentsMargins(8, compact ? 0 : 2, 8, compact ? 0 : 2);
     if (up == m_legendUp)

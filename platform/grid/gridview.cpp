@@ -571,7 +571,7 @@ int GridView::bestFitWidth(const GridColumn *column) const
 {
     const QFontMetrics header(m_style.headerFont.resolve(m_header->font()));
     int width = header.horizontalAdvance(column->headerText()) + 12;
-    if (m_filterButtons && column->filterable())
+    if (m_filterButtons && column->filterable() && m_rows->filterOf(column).has_value())
         width += 18;
     if (m_rows->sortColumn() == column)
         width += 12;
@@ -1014,7 +1014,8 @@ int GridView::columnFloor(const GridColumn *column) const
         floor = (twoLines ? twoLineWidth(header, column->headerText())
                           : header.horizontalAdvance(column->headerText())) +
                 10;
-        if (m_filterButtons && column->filterable())
+        // The filter button takes room beside the text only while its filter is on.
+        if (m_filterButtons && column->filterable() && m_rows->filterOf(column).has_value())
             floor += 18;
         if (m_rows->sortColumn() == column)
             floor += 12;
