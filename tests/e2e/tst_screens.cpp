@@ -311,18 +311,15 @@ void ScreensTest::salesStaff()
     QTRY_VERIFY_WITH_TIMEOUT(stok->shownRecordCount() >= 12 && form->searchBox()->isEnabled(), 30000);
     QTest::qWait(300);
     save(form, QStringLiteral("TForm1_plasiyer_stoklistesi"));
-    // Staff see three more columns in the catalogue lists and four in the balances: at 1366 pixels
-    // the descriptions wrap there, so fewer rows are asked of those lists than of a dealer's.
+    // Staff see three more columns in the catalogue lists, and as many rows. The balances show
+    // twenty columns to staff: at 1366 pixels the descriptions wrap there to three lines and more.
     const bool low = QGuiApplication::primaryScreen()->size().height() < 900;
-    problems << problemsIn(QStringLiteral("Stok Listesi"), screens::gridProblems(stok, low ? 5 : 12));
+    problems << problemsIn(QStringLiteral("Stok Listesi"), screens::gridProblems(stok, 12));
     const struct
     {
         const char *sheet;
         int minRows;
-    } tabs[] = {{"ssepet", 6},
-                {"syeniler", low ? 5 : 10},
-                {"skampanyali", low ? 5 : 10},
-                {"sTabbakiyeler", low ? 3 : 6}};
+    } tabs[] = {{"ssepet", 6}, {"syeniler", 12}, {"skampanyali", 12}, {"sTabbakiyeler", low ? 4 : 6}};
     for (const auto &[sheet, minRows] : tabs) {
         QVERIFY2(e2e::clickTab(*form, QLatin1String(sheet)), sheet);
         GridView *grid = nullptr;
