@@ -4,6 +4,8 @@
 #include "platform/grid/gridrowsmodel.h"
 #include "platform/grid/gridview.h"
 
+#include <QTableView>
+#include <QToolTip>
 #include <QtTest>
 
 class GridLayoutTest : public QObject
@@ -15,6 +17,7 @@ private slots:
     void damagedText_data();
     void damagedText();
     void unknownAndNewColumns();
+    void cutTextShowsAsTooltip();
 };
 
 void GridLayoutTest::readsWhatItWrote()
@@ -95,6 +98,36 @@ void GridLayoutTest::unknownAndNewColumns()
 
     grid.restoreDefaultLayout();
     QCOMPARE(grid.captureLayout(), before);
+}
+
+void GridLayoutTest::cutTextShowsAsTooltip()
+{
+    // A column too narrow for its text shows it cut; the text shows whole where the mouse rests.
+    GridView grid;
+    GridColumn *kod = grid.createColumn(QStringLiteral("kod"), QStringLiteral("KOD"));
+    GridColumn *adi = grid.createColumn(QStringLiteral("adi"), QStringLiteral("ADI"));
+    grid.setRecordCount(1);
+    const QString longText = QStringLiteral("HAVA FİLTRESİ VOLKSWAGEN PASSAT B8 2.0 TDI");
+    grid.setValue(0, kod, QStringLiteral("RO-1"));
+    grid.setValue(0, adi, longText);
+    grid.resize(500, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    kod->setWidth(120);
+    adi->setWidth(90);
+    QTableView *table = grid.tableView();
+    const auto tooltipAt = [&](GridColumn *column) {
+        const QRect cell = table->visualRect(table->model()->index(0, grid.indexOf(column)));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), table->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(table->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(tooltipAt(adi), longText);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    QCOMPARE(tooltipAt(kod), QString());
+    adi->setWidth(420);
+    QCOMPARE(tooltipAt(adi), QString());
 }
 
 QTEST_MAIN(GridLayoutTest)
