@@ -53,18 +53,7 @@ public:
         QAction *H1 = nullptr;
     };
 
-    // The tab sheets, under the names the rest of the program knows them by.
-    struct TabSheets
-    {
-        QWidget *sstoklistesi = nullptr;
-        QWidget *ssepet = nullptr;
-        QWidget *sonceki = nullptr;
-        QWidget *sccariekstre = nullptr;
-        QWidget *syeniler = nullptr;
-        QWidget *skampanyali = nullptr;
-        QWidget *sTabSheetduyuru = nullptr;
-        QWidget *sTabbakiyeler = nullptr;
-    };
+    using TabSheets = ::TabSheets;
 
     // The busy animations of the loading tabs.
     struct BusyAnimations
@@ -107,10 +96,11 @@ public:
     void stokListesiniBosalt() override { emit stockListEmptyRequested(); }
 
     // Controls the tab classes attach to.
-    QWidget *tabSheet(const QString &name) const override;
+    const TabSheets &sheets() const override { return m_sheets; }
+    // By object name, for tests and benchmarks that name the sheet they act on.
+    QWidget *tabSheet(const QString &name) const;
     TPageControl *pageControl() const { return sPageControl1; }
     const MenuItems &menuItems() const { return m_items; }
-    const TabSheets &sheets() const { return m_sheets; }
     const BusyAnimations &busyAnimations() const { return m_busy; }
     QMenu *stockMenu() const { return popstok; }
     QMenu *basketMenu() const { return PopupMenu1; }

@@ -17,6 +17,7 @@
 #include "server/baglantiu.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -75,10 +76,56 @@ StokListesi::StokListesi(MainWindowHost &host, QWidget *sstoklistesi, BusyIndica
     });
     m_filter = new AramaFiltresi(this);
     m_host.searchBox()->installEventFilter(m_filter);
+    m_host.searchBox()->installEventFilter(this);
+    m_grid->tableView()->installEventFilter(this);
 }
 
 // The key filter goes with this object; the search box may already be gone when the window closes.
 StokListesi::~StokListesi() = default;
+
+bool StokListesi::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier)
+        return QObject::eventFilter(watched, event);
+    QLineEdit *araedit = m_host.searchBox();
+    QTableView *table = m_grid->tableView();
+    if (watched == araedit && key->key() == Qt::Key_Down) {
+        const QVector<int> shown = m_grid->shownRecords();
+        if (shown.isEmpty())
+            return false;
+        if (m_host.activeTab() != m_sheet)
+            m_host.activateTab(m_sheet);
+        if (m_grid->focusedRecord() < 0)
+            m_grid->setFocusedRecord(shown.first());
+        table->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (watched != table)
+        return QObject::eventFilter(watched, event);
+    if (key->key() == Qt::Key_Up && araedit->isEnabled()) {
+        const QVector<int> shown = m_grid->shownRecords();
+        if (shown.isEmpty() || m_grid->focusedRecord() != shown.first())
+            return false;
+        araedit->selectAll();
+        araedit->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_grid->focusedRecord() >= 0) {
+        const QPointer<StokListesi> self(this);
+        cxGrid1DBTableView1DblClick();
+        // The detail window has been answered; the next code is typed into the search box.
+        if (self && araedit->isEnabled()) {
+            araedit->selectAll();
+            araedit->setFocus(Qt::OtherFocusReason);
+        }
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 void StokListesi::KullaniciTipiUygula(int musteriTipi)
 {

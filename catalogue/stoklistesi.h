@@ -53,6 +53,11 @@ public:
     // "Siparişleri Göster".
     void S3Click();
 
+protected:
+    // The keyboard way through a search: Down from the search box into the results, Up from the
+    // first row back, Enter on a row as a double click, and afterwards the search box again.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     // After each search's continuation; ok false when it failed.
     void aramaBitti(bool ok);

@@ -2,7 +2,7 @@
 
 #include "core/application.h"
 
-void callframe_detail::showRaised(const CallError &error)
+void callframe_detail::showRaised(const RaisedError &error)
 {
     TApplication::ShowException(Exception(error.message));
 }

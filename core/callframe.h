@@ -32,7 +32,8 @@
 #include <utility>
 #include <variant>
 
-struct CallError
+// What a call raised (an error derived from Exception).
+struct RaisedError
 {
     bool raised = false;
     QString className;
@@ -51,7 +52,7 @@ struct CallResult
 {
     CallOutcome outcome = CallOutcome::NotConnected;
     T value{};
-    CallError error;
+    RaisedError error;
 
     bool ok() const { return outcome == CallOutcome::Done; }
     // The request may have reached the server without its answer reaching us.
@@ -59,7 +60,7 @@ struct CallResult
 };
 
 namespace callframe_detail {
-void showRaised(const CallError &error);
+void showRaised(const RaisedError &error);
 }
 
 // A raised call's error shown as the application's default error display shows an error nobody
@@ -76,7 +77,7 @@ void ShowCallError(const CallResult<T> &result)
 class ECallError : public Exception
 {
 public:
-    explicit ECallError(const CallError &error) : Exception(error.message), m_className(error.className) {}
+    explicit ECallError(const RaisedError &error) : Exception(error.message), m_className(error.className) {}
     QString ClassName() const override { return m_className; }
 
 private:
@@ -112,7 +113,8 @@ using ValueOf = std::conditional_t<std::is_void_v<std::invoke_result_t<F &, TSer
 
 // How the call's connection is opened.
 enum class Opening {
-    WithRetries, // BaglantiAc: up to 11 attempts; failing, the outcome is NotConnected
+    WithRetries, // BaglantiAc: up to 11 attempts; failing, NotConnected (CallServer shows the message)
+    Quietly,     // the same attempts, nothing shown: the caller reports no connection its own way
     OneAttempt,  // one plain Open; failing, NotConnected with the Open's error in error
 };
 
@@ -121,7 +123,7 @@ template<class F>
 CallResult<ValueOf<F>> callOn(TSQLConnection &connection, F &call, Opening opening = Opening::WithRetries)
 {
     CallResult<ValueOf<F>> result;
-    if (opening == Opening::WithRetries && !BaglantiAc(connection, 0))
+    if (opening != Opening::OneAttempt && !BaglantiAc(connection, 0))
         return result;
     if (opening == Opening::OneAttempt) {
         try {
@@ -149,11 +151,14 @@ CallResult<ValueOf<F>> callOn(TSQLConnection &connection, F &call, Opening openi
 } // namespace callframe_detail
 
 // Background variant (a worker, an anonymous thread): a fresh clone of the connection on this thread.
+// Nothing is shown whatever the opening.
 template<class F>
-auto CallServerHere(const TSQLConnection &connection, F call) -> CallResult<callframe_detail::ValueOf<F>>
+auto CallServerHere(const TSQLConnection &connection, F call,
+                    callframe_detail::Opening opening = callframe_detail::Opening::WithRetries)
+    -> CallResult<callframe_detail::ValueOf<F>>
 {
     const std::unique_ptr<TSQLConnection> clone = connection.CloneConnection();
-    return callframe_detail::callOn(*clone, call);
+    return callframe_detail::callOn(*clone, call, opening);
 }
 
 // Window-thread variant. The call runs on a thread of its own over a clone of the connection while
@@ -162,7 +167,7 @@ auto CallServerHere(const TSQLConnection &connection, F call) -> CallResult<call
 // the window thread once the abandoned call has ended.
 // A window that opens its connection with one plain attempt (the customer selection, the
 // balances) passes Opening::OneAttempt: a failed open is then NotConnected with the open's error, and
-// nothing is shown here.
+// nothing is shown here; Opening::Quietly retries as usual and shows nothing either (the login).
 template<class F>
 auto CallServer(const TSQLConnection &connection, F call, std::function<void()> lateFinish = {},
                 callframe_detail::Opening opening = callframe_detail::Opening::WithRetries)
@@ -186,47 +191,3 @@ auto CallServer(const TSQLConnection &connection, F call, std::function<void()> 
 }
 
 using Opening = callframe_detail::Opening;
-
-// The older forms, kept while their callers move to the ones above: the call runs on the calling
-// thread over the connection given.
-namespace callframe_detail {
-
-template<class F>
-bool callOpen(TSQLConnection &connection, F &&call, CallError *caught)
-{
-    ConnectionCloser closer(connection);
-    if (!caught) {
-        TServerMethods1Client proxy(connection);
-        std::forward<F>(call)(proxy);
-        return true;
-    }
-    try {
-        TServerMethods1Client proxy(connection);
-        std::forward<F>(call)(proxy);
-        return true;
-    } catch (const Exception &error) {
-        caught->raised = true;
-        caught->className = error.ClassName();
-        caught->message = error.Message();
-        return false;
-    }
-}
-
-using ClosesConnection = ConnectionCloser;
-
-} // namespace callframe_detail
-
-template<class F>
-bool SunucuCagir(TSQLConnection &connection, int goster, F &&call, CallError *caught = nullptr)
-{
-    if (!BaglantiAc(connection, goster))
-        return false;
-    return callframe_detail::callOpen(connection, std::forward<F>(call), caught);
-}
-
-template<class F>
-bool KlondaSunucuCagir(const TSQLConnection &main, int goster, F &&call, CallError *caught = nullptr)
-{
-    const std::unique_ptr<TSQLConnection> clone = main.CloneConnection();
-    return SunucuCagir(*clone, goster, std::forward<F>(call), caught);
-}

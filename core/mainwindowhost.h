@@ -7,6 +7,20 @@ class QWidget;
 class TSQLConnection;
 class TSonucBilgisi;
 
+// The main window's tab sheets, under the names the rest of the program knows them by; null where a
+// host has no such sheet.
+struct TabSheets
+{
+    QWidget *sstoklistesi = nullptr;
+    QWidget *ssepet = nullptr;
+    QWidget *sonceki = nullptr;
+    QWidget *sccariekstre = nullptr;
+    QWidget *syeniler = nullptr;
+    QWidget *skampanyali = nullptr;
+    QWidget *sTabSheetduyuru = nullptr;
+    QWidget *sTabbakiyeler = nullptr;
+};
+
 // The catalogue grid a basket line comes from; the stock detail window is filled differently for each.
 enum class SepetKaynagi { StokListesi, Yeniler, Kampanyali };
 
@@ -29,11 +43,11 @@ public:
     virtual QString tabCaption(QWidget *tabSheet) const = 0;
     virtual void activateTab(QWidget *tabSheet) = 0;
     virtual QWidget *activeTab() const = 0;
-    // A tab sheet by its name (`skampanyali`, `syeniler`, ...); nullptr when there is none.
-    virtual QWidget *tabSheet(const QString &name) const
+    // The tab sheets; a stand-in host without them has none.
+    virtual const TabSheets &sheets() const
     {
-        Q_UNUSED(name);
-        return nullptr;
+        static const TabSheets none;
+        return none;
     }
 
     // The search box `araedit` and the search the "Ara" button runs.

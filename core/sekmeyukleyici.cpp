@@ -11,10 +11,10 @@ std::function<TabloSonucu()> TabloAdimi(const TSQLConnection &main,
 {
     std::shared_ptr<TSQLConnection> klon(main.CloneConnection().release());
     return [klon, cagri = std::move(cagri)] {
+        CallResult<DbxTable> cagrildi = CallServerHere(*klon, cagri);
         TabloSonucu sonuc;
-        CallError hata;
-        sonuc.hata = !SunucuCagir(
-            *klon, 0, [&](TServerMethods1Client &p) { sonuc.veri = cagri(p); }, &hata);
+        sonuc.hata = !cagrildi.ok();
+        sonuc.veri = std::move(cagrildi.value);
         return sonuc;
     };
 }

@@ -43,8 +43,8 @@ struct AdimSonucu
 using TabloSonucu = AdimSonucu<DbxTable>;
 
 // A server call over a clone of the main connection made now, on the window thread. The step holds the
-// clone and what the call captured, nothing else; it opens the clone with BaglantiAc (no message) and
-// fails on no connection or an error of the call.
+// clone and what the call captured, nothing else; it makes the call with CallServerHere (no message)
+// and fails on no connection or an error of the call.
 std::function<TabloSonucu()> TabloAdimi(const TSQLConnection &main,
                                         std::function<DbxTable(TServerMethods1Client &)> cagri);
 

@@ -16,7 +16,9 @@
 
 namespace {
 
-const char *const kSekmeler[] = {"ssepet", "syeniler", "skampanyali", "sTabSheetduyuru", "sTabbakiyeler"};
+// The sheets the balloon captions go to, in the order of the server's row.
+QWidget *TabSheets::*const kSekmeler[] = {&TabSheets::ssepet, &TabSheets::syeniler, &TabSheets::skampanyali,
+                                          &TabSheets::sTabSheetduyuru, &TabSheets::sTabbakiyeler};
 
 // Downloads one banner; empty when there is none (size 0) or the download was not complete. The
 // call's own errors are swallowed here: the banner stays as it was.
@@ -27,15 +29,31 @@ struct Banner
     QByteArray resim; // complete download, else empty
 };
 
+// A start-up load that cannot open its connection says so itself (the loads run on a worker; the
+// message waits for the window thread). Whether the call returned.
+template<class T>
+bool dondu(const CallResult<T> &cagri)
+{
+    if (cagri.outcome == CallOutcome::NotConnected)
+        MesajGoster(BaglantiHatasi, mtError, mbOKOnly, mbOK);
+    return cagri.ok();
+}
+
 template<class Call>
 Banner bannerIndir(const TSQLConnection &bagc, Call call)
 {
+    const CallResult<Banner> cagri = CallServerHere(bagc, [call](TServerMethods1Client &proxy) {
+        Banner indirilen;
+        indirilen.resim = call(proxy, indirilen.boy);
+        return indirilen;
+    });
     Banner banner;
-    CallError hata;
-    banner.var = KlondaSunucuCagir(
-        bagc, 1, [&](TServerMethods1Client &proxy) { banner.resim = call(proxy, banner.boy); }, &hata);
-    if (!banner.var || banner.resim.size() != banner.boy)
-        banner.resim.clear();
+    banner.var = dondu(cagri);
+    if (banner.var) {
+        banner.boy = cagri.value.boy;
+        if (cagri.value.resim.size() == banner.boy)
+            banner.resim = cagri.value.resim;
+    }
     return banner;
 }
 
@@ -98,12 +116,12 @@ void TAcilisYukleri::yukle()
 
 void TAcilisYukleri::KayanYaziAl()
 {
-    QString yazi;
-    CallError hata;
+    const CallResult<QString> cagri =
+        CallServerHere(*m_bagc, [](TServerMethods1Client &proxy) { return proxy.KayanYaziGetir(); });
     // A server error here ends only this load; the others and the advertisements still follow.
-    if (!KlondaSunucuCagir(
-            *m_bagc, 1, [&](TServerMethods1Client &proxy) { yazi = proxy.KayanYaziGetir(); }, &hata))
+    if (!dondu(cagri))
         return;
+    const QString yazi = cagri.value;
     const QPointer<TRealTimeMarquee> kayanyazi = m_hedef.kayanyazi;
     Synchronize([kayanyazi, yazi] {
         if (!kayanyazi)
@@ -194,15 +212,14 @@ void TAcilisYukleri::BannerREsimAlAlt()
 void TAcilisYukleri::AcilisReklamAdetAl()
 {
     pencerede([this] { m_hedef.setAcilisAdet(0); });
-    int adet = 0;
-    CallError hata;
-    if (!KlondaSunucuCagir(
-            *m_bagc, 1, [&](TServerMethods1Client &proxy) { adet = proxy.AcilisReklamAdet(); }, &hata))
+    const CallResult<int> cagri =
+        CallServerHere(*m_bagc, [](TServerMethods1Client &proxy) { return proxy.AcilisReklamAdet(); });
+    if (!dondu(cagri))
         return;
+    const int adet = cagri.value;
     pencerede([this, adet] {
         m_hedef.setAcilisAdet(adet);
-        m_host.setTabCaption(m_host.tabSheet(QStringLiteral("sTabSheetduyuru")),
-                             SayiBasligi(adet, QStringLiteral("Duyurular")));
+        m_host.setTabCaption(m_host.sheets().sTabSheetduyuru, SayiBasligi(adet, QStringLiteral("Duyurular")));
     });
 }
 
@@ -213,16 +230,15 @@ void TAcilisYukleri::BalonYaz()
     pencerede([this, &bilgi] { bilgi = m_host.session(); });
     if (!bilgi)
         return;
-    TDBXReader satirlar;
-    CallError hata;
-    if (!KlondaSunucuCagir(
-            *m_bagc, 1, [&](TServerMethods1Client &proxy) { satirlar = proxy.BalonGetir(bilgi); }, &hata))
+    const CallResult<TDBXReader> satirlar =
+        CallServerHere(*m_bagc, [bilgi](TServerMethods1Client &proxy) { return proxy.BalonGetir(bilgi); });
+    if (!dondu(satirlar))
         return;
-    for (const QVariantList &satir : satirlar.rows()) {
+    for (const QVariantList &satir : satirlar.value.rows()) {
         const QStringList basliklar = BalonBasliklari(satir);
         pencerede([this, basliklar] {
             for (int i = 0; i < 5; ++i)
-                m_host.setTabCaption(m_host.tabSheet(QLatin1String(kSekmeler[i])), basliklar[i]);
+                m_host.setTabCaption(m_host.sheets().*kSekmeler[i], basliklar[i]);
         });
     }
 }

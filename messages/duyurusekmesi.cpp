@@ -15,24 +15,18 @@
 
 DuyuruSonucu DuyurulariGetir(TSQLConnection &con)
 {
-    DuyuruSonucu sonuc;
-    sonuc.hata = true;
-    QList<Duyuru> duyurular;
-    CallError hata;
-    const bool ok = SunucuCagir(
-        con, 0,
-        [&](TServerMethods1Client &proxy) {
-            const std::optional<TAcilisEkranlariki> ekranlar = proxy.AcilisEkranlarVer2();
-            if (!ekranlar)
-                return;
+    const CallResult<QList<Duyuru>> cagri = CallServerHere(con, [](TServerMethods1Client &proxy) {
+        QList<Duyuru> duyurular;
+        if (const std::optional<TAcilisEkranlariki> ekranlar = proxy.AcilisEkranlarVer2()) {
             for (const TAcilisEkran &ekran : ekranlar->Ekranlar())
                 duyurular.append({HexCoz(ekran.Resim()), ekran.Arama()});
-        },
-        &hata);
-    if (ok) {
-        sonuc.hata = false;
-        sonuc.veri = std::move(duyurular);
-    }
+        }
+        return duyurular;
+    });
+    DuyuruSonucu sonuc;
+    sonuc.hata = !cagri.ok();
+    if (cagri.ok())
+        sonuc.veri = cagri.value;
     return sonuc;
 }
 

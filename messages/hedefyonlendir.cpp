@@ -7,9 +7,9 @@
 void HedefYonlendir(MainWindowHost &host, const QString &hedef)
 {
     if (hedef == KampanyaHedefi) {
-        host.activateTab(host.tabSheet(QStringLiteral("skampanyali")));
+        host.activateTab(host.sheets().skampanyali);
     } else if (hedef == YeniHedefi) {
-        host.activateTab(host.tabSheet(QStringLiteral("syeniler")));
+        host.activateTab(host.sheets().syeniler);
     } else {
         // Straight into the box: the typing filter's letter mapping does not apply here.
         host.searchBox()->setText(hedef);

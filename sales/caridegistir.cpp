@@ -21,7 +21,7 @@ void CariDegisti(MainWindowHost &host)
     host.basliklariYenile();
     host.sepetiYenile();
     host.stokListesiniBosalt();
-    if (QWidget *stokListesi = host.tabSheet(QStringLiteral("sstoklistesi"))) {
+    if (QWidget *stokListesi = host.sheets().sstoklistesi) {
         host.setTabCaption(stokListesi, QStringLiteral("0=Stok Listesi"));
         host.activateTab(stokListesi);
     }

@@ -1,5 +1,6 @@
 #include "sales/raporformu.h"
 
+#include "core/callframe.h"
 #include "core/utils.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/dbx/sqlconnection.h"
@@ -204,21 +205,21 @@ void Traporform::Button1Click()
 
 bool Traporform::yukle(TClientDataSet &hedef, bool siparisler)
 {
-    m_bag->Close();
-    if (!BaglantiAc(*m_bag, 0))
-        return false;
-    struct Kapat
-    {
-        TSQLConnection &bag;
-        ~Kapat() { bag.Close(); }
-    } kapat{*m_bag};
-    TServerMethods1Client proxy(*m_bag);
     const double t1 = GunDegeri(m_tarih1->date());
     const double t2 = GunDegeri(m_tarih2->date());
-    const TDBXReader okunan = siparisler ? proxy.RaporAlinanSiparisler(m_sbilgi, t1, t2)
-                                         : proxy.RaporEnCokSatilanStoklar(m_sbilgi, t1, t2);
+    // No connection: silently nothing; a raised call goes on to the application's error display.
+    const CallResult<TDBXReader> okunan = CallServer(
+        *m_bag,
+        [siparisler, bilgi = m_sbilgi, t1, t2](TServerMethods1Client &proxy) {
+            return siparisler ? proxy.RaporAlinanSiparisler(bilgi, t1, t2)
+                              : proxy.RaporEnCokSatilanStoklar(bilgi, t1, t2);
+        },
+        {}, Opening::Quietly);
+    RaiseIfRaised(okunan);
+    if (!okunan.ok())
+        return false;
     TClientDataSet gelen;
-    CopyReaderToClientDataSet(okunan, gelen);
+    CopyReaderToClientDataSet(okunan.value, gelen);
     {
         DataSetUpdate update(hedef);
         AlanAdiylaKopyala(gelen, hedef);

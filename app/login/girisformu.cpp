@@ -291,42 +291,39 @@ void Tgirisform::ipAlindi(const QString &ip)
     if (m_ortam.serverPort > 0)
         bagim.setPort(m_ortam.serverPort);
 
-    // The clone is made here, on the window thread; the worker owns it from now on.
-    std::shared_ptr<TSQLConnection> klon(bagim.CloneConnection().release());
     const QString id = idsi;
     // The address looked up at the click is the one kept: a second lookup a moment later cannot tell
     // anything new and would cost a connection and a round trip to the maker's server.
     const QString disIp = ip.trimmed();
-
-    struct Sonuc
-    {
-        bool basarili = false;
-        QString hata;
-        TSonucBilgisi kayit;
-        QString disIp;
-    };
-    auto sonuc = std::make_shared<Sonuc>();
-    sonuc->kayit.Kopyala(Bilgim);
-    Async([klon, id, disIp, sonuc] {
-        CallError hata;
-        std::optional<TSonucBilgisi> kayit;
-        if (!SunucuCagir(
-                *klon, 0, [&](TServerMethods1Client &p) { kayit = p.BuyukGetir(id); }, &hata)) {
-            sonuc->hata = hata.message; // empty when the connection could not be opened
-            return;
-        }
-        if (kayit)
-            sonuc->kayit.Kopyala(*kayit);
-        // The server binds its session to this login; a session that replaces an expired one gets it again.
-        if (kayit && kayit->Varmi())
-            dsserver::setSessionLogin(klon->HostName(), klon->Port(), [id](TSQLConnection &c) {
-                TServerMethods1Client p(c);
-                p.BuyukGetir(id);
-            });
-        makinaAlanlariniDoldur(sonuc->kayit);
-        sonuc->disIp = disIp;
-        sonuc->basarili = true;
-    })->Await(this, [this, sonuc] { girisBitti(sonuc->basarili, sonuc->hata, sonuc->kayit, sonuc->disIp); });
+    // The call runs on a worker while this window keeps painting; after a second the waiting notice
+    // lets the user give up. The record starts as a copy of the one given; the machine's own fields
+    // are read there too (the disk serial is not free).
+    RxGIFAnimator1->start();
+    const CallResult<TSonucBilgisi> cagri = CallServer(
+        bagim,
+        [id, kayit = Bilgim, host = bagim.HostName(), port = bagim.Port()](TServerMethods1Client &p) mutable {
+            const std::optional<TSonucBilgisi> gelen = p.BuyukGetir(id);
+            if (gelen)
+                kayit.Kopyala(*gelen);
+            // The server binds its session to this login; a session that replaces an expired one gets
+            // it again.
+            if (gelen && gelen->Varmi())
+                dsserver::setSessionLogin(host, port, [id](TSQLConnection &c) {
+                    TServerMethods1Client again(c);
+                    again.BuyukGetir(id);
+                });
+            makinaAlanlariniDoldur(kayit);
+            return kayit;
+        },
+        {}, Opening::Quietly);
+    if (cagri.outcome == CallOutcome::GivenUp) {
+        // Nothing was decided: the window stays as it was, with what was typed, for another try.
+        RxGIFAnimator1->stop();
+        yenidenHazirla();
+        return;
+    }
+    // The message of a raised call; empty when the connection could not be opened.
+    girisBitti(cagri.ok(), cagri.error.message, cagri.value, disIp);
 }
 
 void Tgirisform::girisBitti(bool basarili, const QString &hata, const TSonucBilgisi &kayit,

@@ -243,7 +243,7 @@ private:
                 std::_Exit(0);
             QTimer::singleShot(0, this, [this, stokListesi] { sepeteEkle(stokListesi); });
         });
-        m_form->activateTab(m_form->tabSheet(QStringLiteral("sstoklistesi")));
+        m_form->activateTab(m_form->sheets().sstoklistesi);
         m_form->searchBox()->setText(*m_search);
         m_searchStart = monotonicNs();
         mark("search");

@@ -287,6 +287,40 @@ class FaultsTest : public QObject
         return serverBasket().size() == 2;
     }
 
+    struct Typed
+    {
+        QWidget *ssepet = nullptr;
+        QPlainTextEdit *note = nullptr;
+        QLineEdit *araedit = nullptr;
+    };
+
+    // Starts the program and shows its main window with the basket's two lines, then types what the
+    // user had typed before the call goes wrong: the order note and a search text.
+    static bool startAndType(ProgramShell &shell, Typed &typed)
+    {
+        if (!shell.start())
+            return false;
+        TForm1 &form = *shell.window();
+        form.resize(1366, 768);
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            return false;
+        typed.ssepet = form.tabSheet(QStringLiteral("ssepet"));
+        form.activateTab(typed.ssepet);
+        auto *sepetGrid = typed.ssepet->findChild<GridView *>(QStringLiteral("cxGrid2"));
+        if (!QTest::qWaitFor([sepetGrid] { return sepetGrid->shownRecordCount() == 2; }, 5000))
+            return false;
+        typed.note = typed.ssepet->findChild<QPlainTextEdit *>(QStringLiteral("aciklamagir"));
+        typed.note->setFocus();
+        QTest::keyClicks(typed.note, QStringLiteral("Kargo ile"));
+        QTest::keyClick(typed.note, Qt::Key_Return);
+        QTest::keyClicks(typed.note, QStringLiteral("acil gelsin"));
+        typed.araedit = form.searchBox();
+        typed.araedit->setFocus();
+        QTest::keyClicks(typed.araedit, kSearch);
+        return true;
+    }
+
     static BasketView basketView(TForm1 &form)
     {
         QWidget *ssepet = form.tabSheet(QStringLiteral("ssepet"));
@@ -469,6 +503,20 @@ private slots:
         auto *adi = form.findChild<QLineEdit *>(QStringLiteral("adi"));
         auto *sifre = form.findChild<QLineEdit *>(QStringLiteral("sifre"));
         auto *giris = form.findChild<QPushButton *>(QStringLiteral("Button1"));
+        // The window waits for the call in a loop of its own: the check runs from a timer inside it.
+        bool probed = false;
+        bool pendingSeen = false;
+        QTimer probe;
+        probe.setInterval(10);
+        connect(&probe, &QTimer::timeout, this, [&] {
+            if (probed || proxy.requestsTo(path).empty())
+                return;
+            probed = true;
+            pendingSeen = windowRunsWhilePending(
+                proxy, path, [giris] { return !giris->isEnabled(); }, ticks);
+        });
+        if (fault == Fault::Slow)
+            probe.start();
         adi->setFocus();
         QTest::keyClicks(adi, QStringLiteral("BAYI"));
         QTest::keyClick(adi, Qt::Key_Return);
@@ -477,9 +525,8 @@ private slots:
             proxy.stopListening();
         QTest::keyClick(sifre, Qt::Key_Return);
         if (fault == Fault::Slow) {
-            QVERIFY2(windowRunsWhilePending(
-                         proxy, path, [giris] { return !giris->isEnabled(); }, ticks),
-                     "the login window did not run while the call was pending");
+            QTRY_VERIFY_WITH_TIMEOUT(probed, 20000);
+            QVERIFY2(pendingSeen, "the login window did not run while the call was pending");
         }
         QVERIFY(dialogs.waitForDialogs(int(expected.size()), 20000));
         QVERIFY(!dialogs.waitForDialogs(int(expected.size()) + 1, 300));
@@ -504,6 +551,123 @@ private slots:
         QCOMPARE(form.result(), int(QDialog::Rejected));
         QVERIFY2(elsewhere.isEmpty(), qPrintable(elsewhere.join(u',')));
         QVERIFY(!QFile::exists(folders.configHome() + QStringLiteral("/ravla/ayar.ini")));
+    }
+
+    // The login against a server that accepts and never answers: the login window keeps painting,
+    // the waiting notice lets the user give up, and the window is left as it was, with what was
+    // typed, for a try that then logs in.
+    void loginSilentServerCanBeGivenUp()
+    {
+        const std::string path = ScriptedServer::methodPath("BuyukGetir");
+        TempFolders folders;
+        ScriptedServer proxy;
+        proxy.forwardTo(m_server->host().toStdString(), m_server->port());
+        ScriptedServer::Answer silent;
+        silent.hang = true;
+        proxy.answerOnce(path, silent);
+        const auto oldDelay = setWaitNoticeDelay(std::chrono::milliseconds(300));
+        const auto restoreDelay = qScopeGuard([oldDelay] { setWaitNoticeDelay(oldDelay); });
+        TSQLConnection bagc; // the program's own read time-out: a minute without the notice
+        TSonucBilgisi bilgi;
+        GirisOrtami ortam;
+        ortam.serverHost = QStringLiteral("127.0.0.1");
+        ortam.serverPort = proxy.port();
+        ortam.makerBase = QStringLiteral("http://127.0.0.1:%1/").arg(m_server->port());
+        ortam.webBase = QStringLiteral("http://www.ravla.test/");
+        ortam.ipTries = 2;
+        QStringList elsewhere;
+        ortam.guncelle = [&elsewhere](QWidget *, int, TSQLConnection &) {
+            elsewhere << QStringLiteral("update");
+        };
+        ortam.istekFormu = [&elsewhere](QWidget *, const QString &, const QString &) {
+            elsewhere << QStringLiteral("request form");
+        };
+        Tgirisform form(nullptr, bagc, bilgi, ortam);
+        form.setAttribute(Qt::WA_DeleteOnClose, false);
+        QVERIFY(m_server->registerComputer(form.idsi, QStringLiteral("BAYI")));
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        PaintCounter painted(&form);
+        int paintsBeforeNotice = -1;
+        int paintsUnderNotice = 0;
+        QString noticeProblem = QStringLiteral("no waiting notice came");
+        bool gaveUp = false;
+        QTimer watcher;
+        watcher.setInterval(20);
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            QWidget *notice = QApplication::activeModalWidget();
+            if (proxy.requestsTo(path).empty())
+                return;
+            if (paintsBeforeNotice < 0) {
+                // The call is pending and the notice not up yet: the window paints all the same.
+                const int before = painted.paints;
+                form.update();
+                QElapsedTimer clock;
+                clock.start();
+                while (painted.paints == before && clock.elapsed() < 5000)
+                    QTest::qWait(5);
+                paintsBeforeNotice = painted.paints - before;
+                return;
+            }
+            if (gaveUp || !notice || notice->objectName() != QLatin1String("WaitNotice"))
+                return;
+            gaveUp = true;
+            noticeProblem.clear();
+            if (notice->parentWidget() != &form)
+                noticeProblem = QStringLiteral("the notice is not over the login window");
+            if (!QApplication::overrideCursor() || QApplication::overrideCursor()->shape() != Qt::WaitCursor)
+                noticeProblem = QStringLiteral("no busy cursor");
+            const int before = painted.paints;
+            form.update();
+            QElapsedTimer clock;
+            clock.start();
+            while (painted.paints == before && clock.elapsed() < 5000)
+                QTest::qWait(10);
+            paintsUnderNotice = painted.paints - before;
+            auto *button = notice->findChild<QPushButton *>(QStringLiteral("GiveUp"));
+            if (!button || button->text() != QStringLiteral("Beklemeyi Bırak"))
+                noticeProblem = QStringLiteral("no \"Beklemeyi Bırak\"");
+            else
+                QTest::mouseClick(button, Qt::LeftButton);
+        });
+        watcher.start();
+        DialogHelper dialogs;
+
+        auto *adi = form.findChild<QLineEdit *>(QStringLiteral("adi"));
+        auto *sifre = form.findChild<QLineEdit *>(QStringLiteral("sifre"));
+        auto *giris = form.findChild<QPushButton *>(QStringLiteral("Button1"));
+        adi->setFocus();
+        QTest::keyClicks(adi, QStringLiteral("BAYI"));
+        QTest::keyClick(adi, Qt::Key_Return);
+        QTest::keyClicks(sifre, QStringLiteral("1234"));
+        QTest::keyClick(sifre, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(gaveUp, 20000);
+        QVERIFY2(noticeProblem.isEmpty(), qPrintable(noticeProblem));
+        QVERIFY2(paintsBeforeNotice > 0, "the login window did not paint while the call was pending");
+        QVERIFY2(paintsUnderNotice > 0, "the login window did not paint under the waiting notice");
+
+        // Given up: nothing said, nothing decided, the window ready with what was typed.
+        QTRY_VERIFY(giris->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!dialogs.waitForDialogs(1, 300));
+        QCOMPARE(adi->text(), QStringLiteral("BAYI"));
+        QCOMPARE(sifre->text(), QStringLiteral("1234"));
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.result(), int(QDialog::Rejected));
+        QVERIFY(!QFile::exists(folders.configHome() + QStringLiteral("/ravla/ayar.ini")));
+        QCOMPARE(proxy.requestsTo(path).size(), size_t(1));
+
+        // The next try is answered and logs in.
+        watcher.stop();
+        sifre->setFocus();
+        QTest::keyClick(sifre, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(form.result(), int(QDialog::Accepted), 20000);
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
+        QCOMPARE(bilgi.CARINO(), m_bilgi.CARINO());
+        QCOMPARE(proxy.requestsTo(path).size(), size_t(2));
+        QVERIFY2(elsewhere.isEmpty(), qPrintable(elsewhere.join(u',')));
     }
 
     // The start-up loads on their worker: the header banner's stream goes bad. Its errors are
@@ -614,23 +778,10 @@ private slots:
         const auto restoreDelay = qScopeGuard([oldDelay] { setWaitNoticeDelay(oldDelay); });
 
         ProgramShell shell(shellSettings(proxy.port(), true));
-        QVERIFY(shell.start());
+        Typed typed;
+        QVERIFY(startAndType(shell, typed));
         TForm1 &form = *shell.window();
-        form.resize(1366, 768);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QWidget *ssepet = form.tabSheet(QStringLiteral("ssepet"));
-        form.activateTab(ssepet);
-        auto *sepetGrid = ssepet->findChild<GridView *>(QStringLiteral("cxGrid2"));
-        QTRY_COMPARE(sepetGrid->shownRecordCount(), 2);
-        auto *note = ssepet->findChild<QPlainTextEdit *>(QStringLiteral("aciklamagir"));
-        note->setFocus();
-        QTest::keyClicks(note, QStringLiteral("Kargo ile"));
-        QTest::keyClick(note, Qt::Key_Return);
-        QTest::keyClicks(note, QStringLiteral("acil gelsin"));
-        QLineEdit *araedit = form.searchBox();
-        araedit->setFocus();
-        QTest::keyClicks(araedit, kSearch);
+        const auto [ssepet, note, araedit] = typed;
         auto *gonder = ssepet->findChild<QPushButton *>(QStringLiteral("Button1"));
 
         PaintCounter painted(&form);
@@ -772,26 +923,11 @@ private slots:
         const auto injected = spoil(proxy, path, fault);
 
         ProgramShell shell(shellSettings(proxy.port(), fault == Fault::Slow));
-        QVERIFY(shell.start());
+        Typed typed;
+        QVERIFY(startAndType(shell, typed));
         TForm1 &form = *shell.window();
-        form.resize(1366, 768);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-
-        // What the user typed before the call goes wrong: the order note and a search text.
-        QWidget *ssepet = form.tabSheet(QStringLiteral("ssepet"));
-        form.activateTab(ssepet);
-        auto *sepetGrid = ssepet->findChild<GridView *>(QStringLiteral("cxGrid2"));
-        QTRY_COMPARE(sepetGrid->shownRecordCount(), 2);
-        auto *note = ssepet->findChild<QPlainTextEdit *>(QStringLiteral("aciklamagir"));
-        note->setFocus();
-        QTest::keyClicks(note, QStringLiteral("Kargo ile"));
-        QTest::keyClick(note, Qt::Key_Return);
-        QTest::keyClicks(note, QStringLiteral("acil gelsin"));
+        const auto [ssepet, note, araedit] = typed;
         const BasketView basketBefore = basketView(form);
-        QLineEdit *araedit = form.searchBox();
-        araedit->setFocus();
-        QTest::keyClicks(araedit, kSearch);
 
         int ticks = 0;
         QTimer ticker;

@@ -27,11 +27,14 @@ int main(int argc, char **argv)
     settings.host = server.host();
     settings.port = server.port();
     settings.login = [](TSQLConnection &bagc, TSonucBilgisi &sbilgi) {
-        return SunucuCagir(bagc, 1, [&](TServerMethods1Client &proxy) {
-            if (auto bilgi = proxy.BuyukGetir(QStringLiteral("DEMO-BAYI")))
-                sbilgi = *bilgi;
-            sbilgi.setDisip(QStringLiteral("127.0.0.1"));
-        });
+        const CallResult<std::optional<TSonucBilgisi>> bilgi = CallServer(
+            bagc, [](TServerMethods1Client &proxy) { return proxy.BuyukGetir(QStringLiteral("DEMO-BAYI")); });
+        if (!bilgi.ok())
+            return false;
+        if (bilgi.value)
+            sbilgi = *bilgi.value;
+        sbilgi.setDisip(QStringLiteral("127.0.0.1"));
+        return true;
     };
     bool pagerSaved = false;
     QTimer watch;

@@ -9,6 +9,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
 
+#include <atomic>
+#include <memory>
 #include <stdexcept>
 
 class TestCallFrame : public QObject
@@ -18,12 +20,10 @@ class TestCallFrame : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void callsAndClosesAfterwards();
+    void callsLeaveTheirSocketToTheNext();
+    void noConnectionSkipsTheCall_data();
     void noConnectionSkipsTheCall();
-    void raisedErrorIsCaughtWhenAsked();
-    void raisedErrorReachesCallerOtherwise();
     void otherExceptionsAreNotCaught();
-    void backgroundUsesItsOwnClone();
     void severalBackgroundCallsAtOnce();
     void resultCarriesValueOrError_data();
     void resultCarriesValueOrError();
@@ -46,7 +46,7 @@ void TestCallFrame::cleanupTestCase()
     setRetryWait(m_previousWait);
 }
 
-void TestCallFrame::callsAndClosesAfterwards()
+void TestCallFrame::callsLeaveTheirSocketToTheNext()
 {
     ScriptedServer server;
     server.answer(ScriptedServer::methodPath("SepetSayisi"), {200, R"({"result":[6]})"});
@@ -54,60 +54,55 @@ void TestCallFrame::callsAndClosesAfterwards()
     bagc.setPort(server.port());
     TSonucBilgisi sbilgi;
     sbilgi.setCARINO(12);
-    int adet = 0;
-    bool connectedDuringCall = false;
-    QVERIFY(SunucuCagir(bagc, 0, [&](TServerMethods1Client &proxy) {
-        connectedDuringCall = bagc.Connected();
-        adet = proxy.SepetSayisi(sbilgi);
-    }));
-    QVERIFY(connectedDuringCall);
-    QCOMPARE(adet, 6);
+    const auto count = [s = sbilgi](TServerMethods1Client &p) { return p.SepetSayisi(s); };
+    for (int i = 0; i < 2; ++i) {
+        const CallResult<int> adet = CallServerHere(bagc, count);
+        QVERIFY(adet.ok());
+        QCOMPARE(adet.value, 6);
+    }
     QVERIFY(!bagc.Connected());
-    const auto requests = server.requestsTo(ScriptedServer::methodPath("SepetSayisi"));
-    QCOMPARE(requests.size(), size_t(1));
-    QVERIFY(requests[0].body.find(R"("FCARINO":12)") != std::string::npos);
+    // Each call closed its connection, so the second one found the first one's socket idle.
+    QCOMPARE(server.requestsTo(ScriptedServer::methodPath("SepetSayisi")).size(), size_t(2));
+    QCOMPARE(server.connectionCount(), 1);
+}
+
+void TestCallFrame::noConnectionSkipsTheCall_data()
+{
+    QTest::addColumn<bool>("windowThread");
+    QTest::addColumn<int>("opening");
+    QTest::addColumn<int>("waits");
+    QTest::addColumn<bool>("raised");
+    QTest::newRow("worker, retries") << false << int(Opening::WithRetries) << 11 << false;
+    QTest::newRow("worker, one attempt") << false << int(Opening::OneAttempt) << 0 << true;
+    QTest::newRow("window thread, quietly") << true << int(Opening::Quietly) << 11 << false;
+    QTest::newRow("window thread, one attempt") << true << int(Opening::OneAttempt) << 0 << true;
 }
 
 void TestCallFrame::noConnectionSkipsTheCall()
 {
+    QFETCH(bool, windowThread);
+    QFETCH(int, opening);
+    QFETCH(int, waits);
+    QFETCH(bool, raised);
     RefusingPort refusing;
     TSQLConnection bagc;
     bagc.setPort(refusing.port());
     m_waits = 0;
-    bool called = false;
-    CallError error;
-    QVERIFY(!SunucuCagir(
-        bagc, 0, [&](TServerMethods1Client &) { called = true; }, &error));
-    QVERIFY(!called);
-    QVERIFY(!error.raised);
-    QCOMPARE(m_waits, 11);
+    auto called = std::make_shared<std::atomic<bool>>(false);
+    const auto call = [called](TServerMethods1Client &) { *called = true; };
+    DialogHelper dialogs;
+    CallResult<std::monostate> result;
+    if (windowThread)
+        result = CallServer(bagc, call, {}, Opening(opening));
+    else
+        QtConcurrent::run([&] { result = CallServerHere(bagc, call, Opening(opening)); }).waitForFinished();
+    QCOMPARE(result.outcome, CallOutcome::NotConnected);
+    QVERIFY(!*called);
+    QCOMPARE(result.error.raised, raised);
+    QCOMPARE(m_waits, waits);
     QVERIFY(!bagc.Connected());
-}
-
-void TestCallFrame::raisedErrorIsCaughtWhenAsked()
-{
-    ScriptedServer server;
-    server.answer(ScriptedServer::methodPath("KayanYaziGetir"), {500, R"({"error":"Kayan yazı yok"})"});
-    TSQLConnection bagc;
-    bagc.setPort(server.port());
-    CallError error;
-    QVERIFY(!SunucuCagir(
-        bagc, 0, [&](TServerMethods1Client &proxy) { proxy.KayanYaziGetir(); }, &error));
-    QVERIFY(error.raised);
-    QCOMPARE(error.className, QStringLiteral("TDBXError"));
-    QCOMPARE(error.message, QStringLiteral("Kayan yazı yok"));
-    QVERIFY(!bagc.Connected());
-}
-
-void TestCallFrame::raisedErrorReachesCallerOtherwise()
-{
-    ScriptedServer server;
-    server.answer(ScriptedServer::methodPath("KayanYaziGetir"), {200, "kırık"});
-    TSQLConnection bagc;
-    bagc.setPort(server.port());
-    QVERIFY_THROWS_EXCEPTION(
-        EDBXError, SunucuCagir(bagc, 0, [&](TServerMethods1Client &proxy) { proxy.KayanYaziGetir(); }));
-    QVERIFY(!bagc.Connected());
+    // These say nothing themselves: their callers report no connection their own way.
+    QVERIFY(!dialogs.waitForDialogs(1, 300));
 }
 
 void TestCallFrame::otherExceptionsAreNotCaught()
@@ -115,32 +110,10 @@ void TestCallFrame::otherExceptionsAreNotCaught()
     ScriptedServer server;
     TSQLConnection bagc;
     bagc.setPort(server.port());
-    CallError error;
-    QVERIFY_THROWS_EXCEPTION(
-        std::runtime_error,
-        SunucuCagir(
-            bagc, 0, [](TServerMethods1Client &) { throw std::runtime_error("not ours"); }, &error));
-    QVERIFY(!error.raised);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, CallServerHere(bagc, [](TServerMethods1Client &) {
+                                 throw std::runtime_error("not ours");
+                             }));
     QVERIFY(!bagc.Connected());
-}
-
-void TestCallFrame::backgroundUsesItsOwnClone()
-{
-    ScriptedServer server;
-    server.answer(ScriptedServer::methodPath("KayanYaziGetir"), {200, R"({"result":["<b>Kampanya</b>"]})"});
-    TSQLConnection bagc;
-    bagc.setPort(server.port());
-    QString text;
-    CallError error;
-    const bool ok =
-        QtConcurrent::run([&] {
-            return KlondaSunucuCagir(
-                bagc, 0, [&](TServerMethods1Client &proxy) { text = proxy.KayanYaziGetir(); }, &error);
-        }).result();
-    QVERIFY(ok);
-    QCOMPARE(text, QStringLiteral("<b>Kampanya</b>"));
-    QVERIFY(!bagc.Connected());
-    QCOMPARE(server.connectionCount(), 1);
 }
 
 void TestCallFrame::severalBackgroundCallsAtOnce()
@@ -154,13 +127,12 @@ void TestCallFrame::severalBackgroundCallsAtOnce()
     QList<QFuture<int>> tasks;
     for (int i = 0; i < 8; ++i) {
         tasks.append(QtConcurrent::run([&bagc, i] {
-            int shipped = -1;
             TSonucBilgisi copy;
             copy.setCARINO(i);
-            KlondaSunucuCagir(bagc, 0, [&](TServerMethods1Client &proxy) {
-                shipped = proxy.TusSonuclariVer(copy).value_or(TTusSonuclari()).SevkEdildi();
+            const CallResult<int> shipped = CallServerHere(bagc, [copy](TServerMethods1Client &proxy) {
+                return proxy.TusSonuclariVer(copy).value_or(TTusSonuclari()).SevkEdildi();
             });
-            return shipped;
+            return shipped.ok() ? shipped.value : -1;
         }));
     }
     for (auto &task : tasks)
