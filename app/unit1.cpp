@@ -6,6 +6,7 @@
 #include "core/utils.h"
 #include "platform/desktop/screen.h"
 #include "platform/desktop/shellopen.h"
+#include "platform/grid/gridlayoutstore.h"
 #include "platform/system/processend.h"
 #include "platform/widgets/busyindicator.h"
 #include "platform/widgets/realtimemarquee.h"
@@ -546,8 +547,12 @@ void TForm1::SpeedButton2Click()
 
 bool TForm1::FormCloseQuery()
 {
-    if (MesajGoster(kExitQuestion, mtConfirmation, mbYesNo, mbYes) == mrYes)
+    if (MesajGoster(kExitQuestion, mtConfirmation, mbYesNo, mbYes) == mrYes) {
+        // The process ends at once: a layout change of the last moment is written first.
+        if (GridLayoutStore *layouts = GridLayoutStore::current())
+            layouts->flush();
         ProgramiSonlandir();
+    }
     // Only a test's process-end handler comes back here: the window stays either way.
     return false;
 }

@@ -14,6 +14,7 @@
 #include "platform/system/async.h"
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"
+#include "platform/widgets/totalspanel.h"
 #include "rules/money.h"
 #include "rules/sepettoplam.h"
 
@@ -114,20 +115,6 @@ BasketTab::DetayPenceresi &detayPenceresi()
 {
     static BasketTab::DetayPenceresi window = StokDetayGoster;
     return window;
-}
-
-QLabel *valueLabel(const char *name, bool bold, QWidget *parent)
-{
-    auto *label = new QLabel(QStringLiteral("0,00"), parent);
-    label->setObjectName(QLatin1String(name));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(100);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
 }
 
 // A quantity typed in the detail window, read with the user's locale; a text that is not a number
@@ -235,37 +222,15 @@ void BasketTab::buildControls()
     notLayout->addWidget(aciklamagir);
 
     // A compact totals block beside the note: the net amount's column, then the tax and the total.
-    auto *totals = new QWidget(bottom);
-    totals->setObjectName(QStringLiteral("toplampanel"));
-    auto *grid = new QGridLayout(totals);
-    grid->setContentsMargins(4, 0, 4, 0);
-    grid->setVerticalSpacing(0);
-    grid->setHorizontalSpacing(6);
-    aratoplaml = valueLabel("aratoplaml", false, totals);
-    indiriml = valueLabel("indiriml", false, totals);
-    nettutarl = valueLabel("nettutarl", false, totals);
-    vergil = valueLabel("vergil", false, totals);
-    geneltoplaml = valueLabel("geneltoplaml", true, totals);
-    const struct
-    {
-        const char *caption;
-        QLabel *value;
-        int row;
-        int column;
-    } cells[] = {{"Toplam:", aratoplaml, 0, 0},
-                 {"İndirim Toplam:", indiriml, 1, 0},
-                 {"Ara Toplam:", nettutarl, 2, 0},
-                 {"Vergi:", vergil, 0, 2},
-                 {"Genel Toplam:", geneltoplaml, 2, 2}};
-    for (const auto &cell : cells) {
-        auto *label = new QLabel(QString::fromUtf8(cell.caption), totals);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (cell.value == geneltoplaml)
-            label->setFont(geneltoplaml->font());
-        grid->addWidget(label, cell.row, cell.column);
-        grid->addWidget(cell.value, cell.row, cell.column + 1);
-    }
-    grid->setColumnMinimumWidth(2, 110);
+    auto *totals = new TotalsPanel(bottom, 100);
+    const QString zero = QStringLiteral("0,00");
+    totals->setTexts({zero, zero, zero, zero, zero});
+    static_cast<QGridLayout *>(totals->layout())->setColumnMinimumWidth(2, 110);
+    aratoplaml = totals->aratoplaml;
+    indiriml = totals->indiriml;
+    nettutarl = totals->nettutarl;
+    vergil = totals->vergil;
+    geneltoplaml = totals->geneltoplaml;
 
     Button1 = new QPushButton(QStringLiteral("Gönder"), bottom);
     Button1->setObjectName(QStringLiteral("Button1"));

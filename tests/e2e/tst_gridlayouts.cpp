@@ -12,6 +12,7 @@
 #include "server/proxim.h"
 #include "tests/e2e/e2esupport.h"
 #include "tests/support/appserverfixture.h"
+#include "tests/support/dialoghelper.h"
 #include "tests/support/tempfolders.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QMouseEvent>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -252,7 +254,27 @@ void GridLayoutsTest::layoutComesBackForItsUserOnly()
         QCOMPARE(shownNames(grid), defaultOrder);
         QVERIFY(!grid->columnByField(QStringLiteral("OEMNO"))->Visible());
     }
-    QCOMPARE(m_system.ends, 0);
+    {
+        // The program ends at once when the user leaves it: a change of the last moment is written.
+        auto shell = startAs(server, QStringLiteral("DEMO-BAYI"));
+        QVERIFY(shell);
+        GridView *grid = stockGrid(*shell);
+        QVERIFY(headerMenuItem(grid, grid->columnByField(QStringLiteral("ADI")),
+                               [](QMenu *m) { return byText(m, QStringLiteral("Oem No")); }));
+        QCOMPARE(m_system.ends, 0);
+        DialogHelper dialogs;
+        dialogs.pressOnNext(QStringLiteral("Evet"));
+        shell->window()->close();
+        QCOMPARE(m_system.ends, 1);
+        QFile file(QDir(AyarKlasoru()).filePath(files.first()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const GridLayout saved = parseGridLayouts(file.readAll()).value(QStringLiteral("stoklistesi"));
+        const auto oemno =
+            std::find_if(saved.columns.begin(), saved.columns.end(),
+                         [](const GridLayout::Column &c) { return c.name == QLatin1String("OEMNO"); });
+        QVERIFY(oemno != saved.columns.end());
+        QVERIFY(oemno->visible);
+    }
 }
 
 QTEST_MAIN(GridLayoutsTest)
