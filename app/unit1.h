@@ -4,6 +4,7 @@
 #include "core/mainwindowhost.h"
 
 #include <QMainWindow>
+#include <QPixmap>
 #include <memory>
 
 class BusyIndicator;
@@ -144,6 +145,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildWindow();
@@ -157,6 +159,8 @@ private:
     // so that the tabs' lists keep their rows.
     void setCompact(bool compact);
     void placeLegend();
+    // The bottom panel: the lower banner, lowered on a compact window, and the text marquee.
+    void fitBottomPanel();
     void FormCreate();
     bool FormCloseQuery();
 
@@ -194,4 +198,6 @@ private:
     QList<QLabel *> m_headerTexts;
     int m_compact = -1;
     bool m_legendUp = false;
+    QPixmap m_lowerBanner;       // the lower banner as it arrived
+    qint64 m_lowerBannerKey = 0; // the picture shown for it
 };

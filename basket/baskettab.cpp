@@ -9,9 +9,11 @@
 #include "platform/dbx/datasetloader.h"
 #include "platform/grid/gridcolumn.h"
 #include "platform/grid/gridexport.h"
+#include "platform/grid/gridspec.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"
+#include "platform/widgets/totalspanel.h"
 #include "rules/money.h"
 #include "rules/sepettoplam.h"
 
@@ -38,85 +40,75 @@ namespace {
 const QString kMoney = QStringLiteral("#,###,##0.00");
 const QString kSecCaption = QStringLiteral("Seç");
 
-enum class Shown { Always, Yes, Hidden, Never };
+// Always: shown and not offered in the chooser; Yes: shown; Hidden: offered; Never: neither.
+namespace Shown {
+constexpr auto Always = GridColumnSpec::Fixed;
+constexpr auto Yes = GridColumnSpec::Shown;
+constexpr auto Hidden = GridColumnSpec::Offered;
+constexpr auto Never = GridColumnSpec::Hidden;
+} // namespace Shown
 
-struct ColumnDef
+GridColumnSpec column(const char *field, const char *caption, GridColumnSpec::Show shown, int tag,
+                      GridValueKind kind = GridValueKind::Text)
 {
-    const char *field;
-    const char *caption;
-    Shown shown;
-    int tag;
-};
+    return GridColumnSpec(QLatin1String(field), QString::fromUtf8(caption), kind, tag, shown);
+}
 
 // The basket grid's columns in their order.
-const ColumnDef kColumns[] = {
-    {"SEC", "Seç", Shown::Always, 1},
-    {"VERILISTARIHI", "Sipariş Tarihi", Shown::Yes, 1},
-    {"SIRANO", "", Shown::Never, 1},
-    {"SIPARISNO", "Sipariş No", Shown::Hidden, 1},
-    {"CARINO", "", Shown::Never, 1},
-    {"TARIH", "Tarih", Shown::Hidden, 1},
-    {"AKTAR", "", Shown::Never, 1},
-    {"STOKNO", "", Shown::Never, 1},
-    {"BARKOD", "Barkod", Shown::Yes, 2},
-    {"FINISHKOD", "FinishKod", Shown::Yes, 2},
-    {"OEMNO", "OEMNo", Shown::Yes, 2},
-    {"STOKADI", "Stok Açıklama", Shown::Yes, 3},
-    {"MIKTAR", "Miktar", Shown::Yes, 1},
-    {"BIRIMFIYAT", "Birim Fiyat", Shown::Yes, 1},
-    {"TUTAR", "Tutar", Shown::Yes, 1},
-    {"INDIRIMYAZI", "İndirim Oran", Shown::Yes, 2},
-    {"INDIRIMORANI1", "İndirim Oranı %", Shown::Never, 1},
-    {"INDIRIMORANI2", "", Shown::Never, 1},
-    {"INDIRIMORANI3", "", Shown::Never, 1},
-    {"INDIRIMTUTAR", "İndirim Tutar", Shown::Never, 1},
-    {"NETBIRIMFIYAT", "Net Fiyat", Shown::Yes, 1},
-    {"KDV", "KDV", Shown::Yes, 1},
-    {"VERGITUTARI", "Vergi Tutarı", Shown::Yes, 1},
-    {"NETTUTAR", "Net Tutar", Shown::Yes, 1},
-    {"KUR", "Kur", Shown::Hidden, 1},
-    {"KURTL", "", Shown::Never, 1},
-    {"VERENIDNO", "", Shown::Never, 1},
-    {"SAAT", "Saat", Shown::Hidden, 1},
-    {"TESLIMID", "", Shown::Never, 1},
-    {"KARGOID", "", Shown::Never, 1},
-    {"ACIKLAMA", "Açıklama", Shown::Hidden, 1},
-    {"IDNO", "", Shown::Never, 1},
-    {"VERENSIRANO", "", Shown::Never, 1},
-    {"VEREN", "Veren", Shown::Yes, 1},
-    {"CARIKOD", "Cari Kod", Shown::Never, 1},
-    {"CARIADI", "Cari Adı", Shown::Never, 1},
-    {"OEM1", "", Shown::Hidden, 1},
-    {"OEM2", "", Shown::Hidden, 1},
-    {"OEM3", "", Shown::Hidden, 1},
-    {"OEM4", "", Shown::Hidden, 1},
-    {"STOK_STOKNO", "", Shown::Never, 1},
-    {"URETICIKODU", "", Shown::Never, 1},
-    {"DIGERADI", "", Shown::Hidden, 1},
-    {"DPKOD", "", Shown::Hidden, 1},
-    {"PKOD", "", Shown::Hidden, 1},
-    {"MARKA", "Marka", Shown::Hidden, 1},
-    {"MODEL", "Model", Shown::Hidden, 1},
-    {"ANAGRUP", "Ana Grup", Shown::Hidden, 1},
-    {"OZELKOD", "Özel Kod", Shown::Hidden, 1},
-    {"DURUM", "Durum", Shown::Yes, 1},
-    {"KALAN", "Kalan", Shown::Yes, 1},
-    {"INDIRIMORANI4", "", Shown::Hidden, 1},
+const GridColumnSpec kColumns[] = {
+    column("SEC", "Seç", Shown::Always, 1, GridValueKind::Check).unfiltered(),
+    column("VERILISTARIHI", "Sipariş Tarihi", Shown::Yes, 1, GridValueKind::Date).count(),
+    column("SIRANO", "", Shown::Never, 1),
+    column("SIPARISNO", "Sipariş No", Shown::Hidden, 1),
+    column("CARINO", "", Shown::Never, 1),
+    column("TARIH", "Tarih", Shown::Hidden, 1, GridValueKind::Date),
+    column("AKTAR", "", Shown::Never, 1),
+    column("STOKNO", "", Shown::Never, 1),
+    column("BARKOD", "Barkod", Shown::Yes, 2),
+    column("FINISHKOD", "FinishKod", Shown::Yes, 2),
+    column("OEMNO", "OEMNo", Shown::Yes, 2),
+    column("STOKADI", "Stok Açıklama", Shown::Yes, 3).wrapped(),
+    column("MIKTAR", "Miktar", Shown::Yes, 1, GridValueKind::Qty).sum(),
+    column("BIRIMFIYAT", "Birim Fiyat", Shown::Yes, 1, GridValueKind::Money),
+    column("TUTAR", "Tutar", Shown::Yes, 1, GridValueKind::Money),
+    column("INDIRIMYAZI", "İndirim Oran", Shown::Yes, 2).aligned(Qt::AlignCenter),
+    column("INDIRIMORANI1", "İndirim Oranı %", Shown::Never, 1),
+    column("INDIRIMORANI2", "", Shown::Never, 1),
+    column("INDIRIMORANI3", "", Shown::Never, 1),
+    column("INDIRIMTUTAR", "İndirim Tutar", Shown::Never, 1, GridValueKind::Money),
+    column("NETBIRIMFIYAT", "Net Fiyat", Shown::Yes, 1, GridValueKind::Money),
+    column("KDV", "KDV", Shown::Yes, 1),
+    column("VERGITUTARI", "Vergi Tutarı", Shown::Yes, 1, GridValueKind::Money),
+    column("NETTUTAR", "Net Tutar", Shown::Yes, 1, GridValueKind::Money).sum(),
+    column("KUR", "Kur", Shown::Hidden, 1),
+    column("KURTL", "", Shown::Never, 1),
+    column("VERENIDNO", "", Shown::Never, 1),
+    column("SAAT", "Saat", Shown::Hidden, 1),
+    column("TESLIMID", "", Shown::Never, 1),
+    column("KARGOID", "", Shown::Never, 1),
+    column("ACIKLAMA", "Açıklama", Shown::Hidden, 1),
+    column("IDNO", "", Shown::Never, 1),
+    column("VERENSIRANO", "", Shown::Never, 1),
+    column("VEREN", "Veren", Shown::Yes, 1),
+    column("CARIKOD", "Cari Kod", Shown::Never, 1),
+    column("CARIADI", "Cari Adı", Shown::Never, 1),
+    column("OEM1", "", Shown::Hidden, 1),
+    column("OEM2", "", Shown::Hidden, 1),
+    column("OEM3", "", Shown::Hidden, 1),
+    column("OEM4", "", Shown::Hidden, 1),
+    column("STOK_STOKNO", "", Shown::Never, 1),
+    column("URETICIKODU", "", Shown::Never, 1),
+    column("DIGERADI", "", Shown::Hidden, 1),
+    column("DPKOD", "", Shown::Hidden, 1),
+    column("PKOD", "", Shown::Hidden, 1),
+    column("MARKA", "Marka", Shown::Hidden, 1),
+    column("MODEL", "Model", Shown::Hidden, 1),
+    column("ANAGRUP", "Ana Grup", Shown::Hidden, 1),
+    column("OZELKOD", "Özel Kod", Shown::Hidden, 1),
+    column("DURUM", "Durum", Shown::Yes, 1, GridValueKind::Flag),
+    column("KALAN", "Kalan", Shown::Yes, 1),
+    column("INDIRIMORANI4", "", Shown::Hidden, 1),
 };
-
-QLabel *valueLabel(const char *name, bool bold, QWidget *parent)
-{
-    auto *label = new QLabel(QStringLiteral("0,00"), parent);
-    label->setObjectName(QLatin1String(name));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(100);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
-}
 
 // A quantity typed in the detail window, read with the user's locale; a text that is not a number
 // stops the add before anything is sent.
@@ -163,17 +155,21 @@ void BasketTab::setDetayPenceresi(DetayPenceresi window)
 
 void BasketTab::buildControls()
 {
-    cxGrid2 = new GridView(m_sheet);
-    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
-    cxGrid2->tableView()->setAccessibleName(QStringLiteral("Sepet"));
-    applyCatalogueLook(cxGrid2);
-    cxGrid2->setFocusFollowsMouse(false);
-    cxGrid2->setAutoRowHeight(true);
-    cxGrid2->setHeaderHeight(40);
-    cxGrid2->setReadOnly(true);
-    cxGrid2->setIncrementalSearch(true);
-    cxGrid2->setHeaderFilterButtons(true);
-    cxGrid2->setFooterVisible(true);
+    GridSpec spec;
+    spec.key = QStringLiteral("sepet");
+    spec.objectName = QStringLiteral("cxGrid2");
+    spec.accessibleName = QStringLiteral("Sepet");
+    spec.columnPrefix = QStringLiteral("cxGridDBTableView1");
+    spec.look = applyCatalogueLook;
+    spec.focusFollowsMouse = false;
+    spec.autoRowHeight = true;
+    spec.headerHeight = 40;
+    spec.readOnly = true;
+    spec.incrementalSearch = true;
+    spec.filterButtons = true;
+    spec.footer = true;
+    spec.columns = {std::begin(kColumns), std::end(kColumns)};
+    cxGrid2 = applyGridSpec(new GridView(m_sheet), spec);
     cxGrid2->setDataSource(&DataSource_SEPET);
     connect(cxGrid2, &GridView::resized, this, [this] { SepetEnIyile(cxGrid2); });
     connect(cxGrid2, &GridView::recordDoubleClicked, this, &BasketTab::cxGridDBTableView1DblClick);
@@ -222,37 +218,15 @@ void BasketTab::buildControls()
     notLayout->addWidget(aciklamagir);
 
     // A compact totals block beside the note: the net amount's column, then the tax and the total.
-    auto *totals = new QWidget(bottom);
-    totals->setObjectName(QStringLiteral("toplampanel"));
-    auto *grid = new QGridLayout(totals);
-    grid->setContentsMargins(4, 0, 4, 0);
-    grid->setVerticalSpacing(0);
-    grid->setHorizontalSpacing(6);
-    aratoplaml = valueLabel("aratoplaml", false, totals);
-    indiriml = valueLabel("indiriml", false, totals);
-    nettutarl = valueLabel("nettutarl", false, totals);
-    vergil = valueLabel("vergil", false, totals);
-    geneltoplaml = valueLabel("geneltoplaml", true, totals);
-    const struct
-    {
-        const char *caption;
-        QLabel *value;
-        int row;
-        int column;
-    } cells[] = {{"Toplam:", aratoplaml, 0, 0},
-                 {"İndirim Toplam:", indiriml, 1, 0},
-                 {"Ara Toplam:", nettutarl, 2, 0},
-                 {"Vergi:", vergil, 0, 2},
-                 {"Genel Toplam:", geneltoplaml, 2, 2}};
-    for (const auto &cell : cells) {
-        auto *label = new QLabel(QString::fromUtf8(cell.caption), totals);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (cell.value == geneltoplaml)
-            label->setFont(geneltoplaml->font());
-        grid->addWidget(label, cell.row, cell.column);
-        grid->addWidget(cell.value, cell.row, cell.column + 1);
-    }
-    grid->setColumnMinimumWidth(2, 110);
+    auto *totals = new TotalsPanel(bottom, 100);
+    const QString zero = QStringLiteral("0,00");
+    totals->setTexts({zero, zero, zero, zero, zero});
+    static_cast<QGridLayout *>(totals->layout())->setColumnMinimumWidth(2, 110);
+    aratoplaml = totals->aratoplaml;
+    indiriml = totals->indiriml;
+    nettutarl = totals->nettutarl;
+    vergil = totals->vergil;
+    geneltoplaml = totals->geneltoplaml;
 
     Button1 = new QPushButton(QStringLiteral("Gönder"), bottom);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -289,24 +263,7 @@ void BasketTab::buildControls()
 
 void BasketTab::buildColumns()
 {
-    for (const ColumnDef &def : kColumns) {
-        const QString field = QLatin1String(def.field);
-        GridColumn *column = cxGrid2->createColumn(QStringLiteral("cxGridDBTableView1") + field, field);
-        column->setCaption(QString::fromUtf8(def.caption));
-        column->setTag(def.tag);
-        column->setVisible(def.shown == Shown::Always || def.shown == Shown::Yes);
-        column->setVisibleForCustomization(def.shown == Shown::Yes || def.shown == Shown::Hidden);
-    }
-    GridColumn *sec = cxGrid2->columnByField(QStringLiteral("SEC"));
-    sec->setKind(GridCellKind::CheckBox);
-    sec->setAlignment(Qt::AlignCenter);
-    sec->setFilterable(false);
-    cxGrid2->columnByField(QStringLiteral("INDIRIMYAZI"))->setAlignment(Qt::AlignCenter);
-    cxGrid2->columnByField(QStringLiteral("STOKADI"))->setWordWrap(true);
-
     GridColumn *durum = cxGrid2->columnByField(QStringLiteral("DURUM"));
-    durum->setKind(GridCellKind::IconByValue);
-    durum->setAlignment(Qt::AlignCenter);
     const char *const descriptions[] = {"Yok",   "Var",          "Telefon Açınız",
                                         "Yolda", "Özel Sipariş", "Tedarik Sürecinde"};
     for (int code = 0; code < 6; ++code)
@@ -314,10 +271,6 @@ void BasketTab::buildColumns()
     durum->setNullIcon(Icons::durumBos().pixmap(32, 32));
     durum->setOtherIcon(Icons::durumBos().pixmap(32, 32));
     durum->setShowDescriptions(false);
-
-    cxGrid2->columnByField(QStringLiteral("VERILISTARIHI"))->setFooterSummary(GridSummaryKind::Count);
-    cxGrid2->columnByField(QStringLiteral("MIKTAR"))->setFooterSummary(GridSummaryKind::Sum);
-    cxGrid2->columnByField(QStringLiteral("NETTUTAR"))->setFooterSummary(GridSummaryKind::Sum);
 }
 
 void BasketTab::applyUserType(int musteriTipi)

@@ -9,6 +9,7 @@
 #include "catalogue/stoklistesi.h"
 #include "catalogue/urunlistesi.h"
 #include "core/buildconfig.h"
+#include "core/utils.h"
 #include "history/bakiyelersekmesi.h"
 #include "history/cariekstre.h"
 #include "history/oncekisiparisler.h"
@@ -17,6 +18,7 @@
 #include "messages/duyurusekmesi.h"
 #include "messages/mailformu.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/grid/gridlayoutstore.h"
 #include "platform/system/async.h"
 #include "platform/system/processend.h"
 #include "platform/widgets/realtimemarquee.h"
@@ -73,6 +75,9 @@ bool ProgramShell::start()
             return false;
         }
     }
+    // Before any grid is built: each grid set up from now on finds its user's layout.
+    m_layouts =
+        std::make_unique<GridLayoutStore>(GridLayoutStore::fileFor(AyarKlasoru(), session->sbilgi.ADI()));
     m_form = new TForm1(std::move(session));
     buildTabs();
     connectMenus();

@@ -12,6 +12,7 @@
 class BakiyelerSekmesi;
 class BasketTab;
 class CariEkstreSekmesi;
+class GridLayoutStore;
 class OncekiSiparislerSekmesi;
 class StokListesi;
 class TDuyuruSekmesi;
@@ -75,6 +76,8 @@ private:
     void emptyStockList();
 
     ShellSettings m_settings;
+    // The logged-in user's grid layouts; outlives the window, whose grids write to it as they go.
+    std::unique_ptr<GridLayoutStore> m_layouts;
     QPointer<TForm1> m_form;
     StokListesi *m_stokListesi = nullptr;
     UrunListesi *m_yeniler = nullptr;
