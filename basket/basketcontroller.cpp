@@ -64,6 +64,17 @@ bool BasketController::toggleSelection(int sirano)
     sec->setValue(yeni);
     m_sepet.Post();
     select(sirano, yeni);
+    // While the call waited the window went on: a basket reload that read the server before the tick
+    // arrived has put the old value back. The line shows what was sent.
+    if (m_sepet.Active() && m_sepet.FindField(QStringLiteral("SEC")) &&
+        m_sepet.Locate(QStringLiteral("SIRANO"), sirano)) {
+        TField *shown = m_sepet.FieldByName(QStringLiteral("SEC"));
+        if (shown->AsInteger() != yeni) {
+            m_sepet.Edit();
+            shown->setValue(yeni);
+            m_sepet.Post();
+        }
+    }
     emit selectionChanged();
     return true;
 }

@@ -751,6 +751,38 @@ private slots:
         QVERIFY(!captions.contains(QStringLiteral("Durum"))); // dealer: hidden for type 3
     }
 
+    // A basket reload that read the server before the tick arrived lands while the tick's call waits:
+    // the line still shows the tick that was sent, and the totals count it.
+    void tickSurvivesAReloadDuringItsCall()
+    {
+        ScriptedServer proxy;
+        proxy.forwardTo(m_server->host().toStdString(), m_server->port());
+        auto lastBasket = std::make_shared<std::string>();
+        proxy.corrupt(ScriptedServer::methodPath("SepetVer2"),
+                      [lastBasket](ScriptedServer::Answer &a) { *lastBasket = a.body; });
+        proxy.corrupt(ScriptedServer::methodPath("SepetSecimGuncelle"),
+                      [](ScriptedServer::Answer &a) { a.delayMs = 400; });
+        m_host->bagc.setPort(proxy.port());
+        showBasket();
+        QVERIFY(!lastBasket->empty());
+        // The next reload answers with the basket as it was before the tick.
+        proxy.answerOnce(ScriptedServer::methodPath("SepetVer2"), ScriptedServer::Answer{200, *lastBasket});
+        GridView *grid = m_tab->grid();
+        const int secColumn = grid->indexOf(grid->columnByField(QStringLiteral("SEC")));
+        grid->tableView()->setCurrentIndex(grid->tableView()->model()->index(0, secColumn));
+        const int sirano =
+            m_tab->sepet().value(0, m_tab->sepet().fieldIndex(QStringLiteral("SIRANO"))).toInt();
+        bool reloaded = false;
+        QTimer::singleShot(100, m_tab.get(), [&] { reloaded = m_tab->SepetGetir(); });
+        m_host->popup->actions().at(0)->trigger(); // ticks the first line
+        QVERIFY(reloaded);
+        QCOMPARE(serverBasket()[0][1].toInt(), 1);
+        TClientDataSet &sepet = m_tab->sepet();
+        QVERIFY(sepet.Locate(QStringLiteral("SIRANO"), sirano));
+        QCOMPARE(sepet.FieldByName(QStringLiteral("SEC"))->AsInteger(), 1);
+        QVERIFY(label("geneltoplaml") != QStringLiteral("0,00"));
+    }
+
     void sendWithoutTickedLineWarns()
     {
         showBasket();
