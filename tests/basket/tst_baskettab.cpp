@@ -439,6 +439,44 @@ private slots:
         QCOMPARE(calls(QStringLiteral("SepetEkle2")), 0);
     }
 
+    // A tick by double click: while its call waits the window goes on, and a reload asked before the
+    // tick was stored lands meanwhile. The line and the totals end as the server has them.
+    void tickSurvivesAReloadMeanwhile()
+    {
+        ScriptedServer proxy;
+        proxy.forwardTo(m_server->host().toStdString(), m_server->port());
+        auto before = std::make_shared<std::string>();
+        proxy.corrupt(ScriptedServer::methodPath("SepetVer2"), [before](ScriptedServer::Answer &a) {
+            if (before->empty())
+                *before = a.body; // the basket as it was before the tick
+            else
+                a.body = *before;
+        });
+        proxy.corrupt(ScriptedServer::methodPath("SepetSecimGuncelle"),
+                      [](ScriptedServer::Answer &a) { a.delayMs = 300; });
+        m_host->bagc.setPort(proxy.port());
+        showBasket();
+        GridView *grid = m_tab->grid();
+        GridColumn *sec = grid->columnByField(QStringLiteral("SEC"));
+        const int record = 0;
+        const int sirano =
+            m_tab->sepet().value(record, m_tab->sepet().fieldIndex(QStringLiteral("SIRANO"))).toInt();
+        const int was =
+            m_tab->sepet().value(record, m_tab->sepet().fieldIndex(QStringLiteral("SEC"))).toInt();
+        const QString totalBefore = label("geneltoplaml");
+        grid->tableView()->setCurrentIndex(grid->tableView()->model()->index(record, grid->indexOf(sec)));
+        QTimer::singleShot(100, m_tab.get(), [this] { m_tab->SepetGetir(); });
+        m_tab->cxGridDBTableView1DblClick(record, sec);
+
+        QCOMPARE(proxy.requestsTo(ScriptedServer::methodPath("SepetVer2")).size(), size_t(2));
+        const int onServer =
+            m_server->query(QStringLiteral("SELECT SEC FROM SEPET WHERE SIRANO = ?"), {sirano})[0][0].toInt();
+        QCOMPARE(onServer, 1 - was);
+        QVERIFY(m_tab->sepet().Locate(QStringLiteral("SIRANO"), sirano));
+        QCOMPARE(m_tab->sepet().FieldByName(QStringLiteral("SEC"))->AsInteger(), onServer);
+        QVERIFY(label("geneltoplaml") != totalBefore);
+    }
+
     // The add path without the tab or any window: the quick order and the re-order use it so.
     void controllerAddsWithoutAWindow()
     {
