@@ -58,23 +58,13 @@ bool BasketController::toggleSelection(int sirano)
 {
     if (!m_sepet.Active() || !m_sepet.Locate(QStringLiteral("SIRANO"), sirano))
         return false;
-    TField *sec = m_sepet.FieldByName(QStringLiteral("SEC"));
-    const int yeni = sec->AsInteger() == 0 ? 1 : 0;
-    m_sepet.Edit();
-    sec->setValue(yeni);
-    m_sepet.Post();
+    const int yeni = m_sepet.FieldByName(QStringLiteral("SEC"))->AsInteger() == 0 ? 1 : 0;
+    showTick(sirano, yeni);
     select(sirano, yeni);
-    // While the call waited the window went on: a basket reload that read the server before the tick
-    // arrived has put the old value back. The line shows what was sent.
-    if (m_sepet.Active() && m_sepet.FindField(QStringLiteral("SEC")) &&
-        m_sepet.Locate(QStringLiteral("SIRANO"), sirano)) {
-        TField *shown = m_sepet.FieldByName(QStringLiteral("SEC"));
-        if (shown->AsInteger() != yeni) {
-            m_sepet.Edit();
-            shown->setValue(yeni);
-            m_sepet.Post();
-        }
-    }
+    // While the call waited the window went on, and a reload asked before the tick was stored may have
+    // brought the line back as it was. The tick stays as the user made it, as it does when the call
+    // fails (the user has been told).
+    showTick(sirano, yeni);
     emit selectionChanged();
     return true;
 }
@@ -91,20 +81,21 @@ void BasketController::selectAll(int secim)
         siralar << m_sepet.value(record, siraNo).toInt();
     for (const int sira : siralar)
         select(sira, secim);
-    if (m_sepet.Active()) {
-        TField *sec = m_sepet.FieldByName(QStringLiteral("SEC"));
-        TField *sirano = m_sepet.FieldByName(QStringLiteral("SIRANO"));
-        m_sepet.First();
-        while (!m_sepet.Eof()) {
-            if (siralar.contains(sirano->AsInteger())) {
-                m_sepet.Edit();
-                sec->setValue(secim);
-                m_sepet.Post();
-            }
-            m_sepet.Next();
-        }
-    }
+    for (const int sira : siralar)
+        showTick(sira, secim);
     emit selectionChanged();
+}
+
+void BasketController::showTick(int sirano, int secim)
+{
+    if (!m_sepet.Active() || !m_sepet.Locate(QStringLiteral("SIRANO"), sirano))
+        return;
+    TField *sec = m_sepet.FieldByName(QStringLiteral("SEC"));
+    if (sec->AsInteger() == secim)
+        return;
+    m_sepet.Edit();
+    sec->setValue(secim);
+    m_sepet.Post();
 }
 
 CallResult<int> BasketController::addLine(const QVariantMap &row, double quantity, double unitPrice,

@@ -80,6 +80,8 @@ signals:
 
 private:
     void sendEnded();
+    // The line's tick in `sepet` (the server is not asked); nothing when the line is not there.
+    void showTick(int sirano, int secim);
 
     MainWindowHost &m_host;
     TClientDataSet m_sepet;

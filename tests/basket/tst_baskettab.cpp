@@ -439,6 +439,44 @@ private slots:
         QCOMPARE(calls(QStringLiteral("SepetEkle2")), 0);
     }
 
+    // A tick by double click: while its call waits the window goes on, and a reload asked before the
+    // tick was stored lands meanwhile. The line and the totals end as the server has them.
+    void tickSurvivesAReloadMeanwhile()
+    {
+        ScriptedServer proxy;
+        proxy.forwardTo(m_server->host().toStdString(), m_server->port());
+        auto before = std::make_shared<std::string>();
+        proxy.corrupt(ScriptedServer::methodPath("SepetVer2"), [before](ScriptedServer::Answer &a) {
+            if (before->empty())
+                *before = a.body; // the basket as it was before the tick
+            else
+                a.body = *before;
+        });
+        proxy.corrupt(ScriptedServer::methodPath("SepetSecimGuncelle"),
+                      [](ScriptedServer::Answer &a) { a.delayMs = 300; });
+        m_host->bagc.setPort(proxy.port());
+        showBasket();
+        GridView *grid = m_tab->grid();
+        GridColumn *sec = grid->columnByField(QStringLiteral("SEC"));
+        const int record = 0;
+        const int sirano =
+            m_tab->sepet().value(record, m_tab->sepet().fieldIndex(QStringLiteral("SIRANO"))).toInt();
+        const int was =
+            m_tab->sepet().value(record, m_tab->sepet().fieldIndex(QStringLiteral("SEC"))).toInt();
+        const QString totalBefore = label("geneltoplaml");
+        grid->tableView()->setCurrentIndex(grid->tableView()->model()->index(record, grid->indexOf(sec)));
+        QTimer::singleShot(100, m_tab.get(), [this] { m_tab->SepetGetir(); });
+        m_tab->cxGridDBTableView1DblClick(record, sec);
+
+        QCOMPARE(proxy.requestsTo(ScriptedServer::methodPath("SepetVer2")).size(), size_t(2));
+        const int onServer =
+            m_server->query(QStringLiteral("SELECT SEC FROM SEPET WHERE SIRANO = ?"), {sirano})[0][0].toInt();
+        QCOMPARE(onServer, 1 - was);
+        QVERIFY(m_tab->sepet().Locate(QStringLiteral("SIRANO"), sirano));
+        QCOMPARE(m_tab->sepet().FieldByName(QStringLiteral("SEC"))->AsInteger(), onServer);
+        QVERIFY(label("geneltoplaml") != totalBefore);
+    }
+
     // The add path without the tab or any window: the quick order and the re-order use it so.
     void controllerAddsWithoutAWindow()
     {
@@ -749,38 +787,6 @@ private slots:
         QVERIFY(captions.contains(QStringLiteral("Net Tutar")));
         QVERIFY(!captions.contains(QStringLiteral("SIRANO")));
         QVERIFY(!captions.contains(QStringLiteral("Durum"))); // dealer: hidden for type 3
-    }
-
-    // A basket reload that read the server before the tick arrived lands while the tick's call waits:
-    // the line still shows the tick that was sent, and the totals count it.
-    void tickSurvivesAReloadDuringItsCall()
-    {
-        ScriptedServer proxy;
-        proxy.forwardTo(m_server->host().toStdString(), m_server->port());
-        auto lastBasket = std::make_shared<std::string>();
-        proxy.corrupt(ScriptedServer::methodPath("SepetVer2"),
-                      [lastBasket](ScriptedServer::Answer &a) { *lastBasket = a.body; });
-        proxy.corrupt(ScriptedServer::methodPath("SepetSecimGuncelle"),
-                      [](ScriptedServer::Answer &a) { a.delayMs = 400; });
-        m_host->bagc.setPort(proxy.port());
-        showBasket();
-        QVERIFY(!lastBasket->empty());
-        // The next reload answers with the basket as it was before the tick.
-        proxy.answerOnce(ScriptedServer::methodPath("SepetVer2"), ScriptedServer::Answer{200, *lastBasket});
-        GridView *grid = m_tab->grid();
-        const int secColumn = grid->indexOf(grid->columnByField(QStringLiteral("SEC")));
-        grid->tableView()->setCurrentIndex(grid->tableView()->model()->index(0, secColumn));
-        const int sirano =
-            m_tab->sepet().value(0, m_tab->sepet().fieldIndex(QStringLiteral("SIRANO"))).toInt();
-        bool reloaded = false;
-        QTimer::singleShot(100, m_tab.get(), [&] { reloaded = m_tab->SepetGetir(); });
-        m_host->popup->actions().at(0)->trigger(); // ticks the first line
-        QVERIFY(reloaded);
-        QCOMPARE(serverBasket()[0][1].toInt(), 1);
-        TClientDataSet &sepet = m_tab->sepet();
-        QVERIFY(sepet.Locate(QStringLiteral("SIRANO"), sirano));
-        QCOMPARE(sepet.FieldByName(QStringLiteral("SEC"))->AsInteger(), 1);
-        QVERIFY(label("geneltoplaml") != QStringLiteral("0,00"));
     }
 
     void sendWithoutTickedLineWarns()
