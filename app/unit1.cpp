@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -391,6 +392,11 @@ void TForm1::buildMenus()
 {
     // The items are connected by the program shell; only the drop-down of "Menü" is the window's own.
     Genelmenu = newMenu("Genelmenu", this);
+    m_items.HizliSiparis1 = addItem(Genelmenu, "HizliSiparis1", QStringLiteral("Hızlı Sipariş"));
+    m_items.HizliSiparis1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    m_items.HizliSiparis1->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_items.HizliSiparis1); // the shortcut works while the menu is closed
+    addSeparator(Genelmenu, "N12");
     m_items.M1 = addItem(Genelmenu, "M1", QStringLiteral("Mail Gönder"));
     addSeparator(Genelmenu, "N1");
     m_items.N4 = addItem(Genelmenu, "N4", QStringLiteral("Şifre Değiştirme İsteği"));
@@ -420,6 +426,7 @@ void TForm1::buildMenus()
 
     poponceki = newMenu("poponceki", this);
     m_items.S1 = addItem(poponceki, "S1", QStringLiteral("Siparişi İncele"));
+    m_items.TekrarSiparis1 = addItem(poponceki, "TekrarSiparis1", QStringLiteral("Tekrar Sipariş Ver"));
     addSeparator(poponceki, "N10");
     m_items.SipariBakiyeleriniz1 =
         addItem(poponceki, "SipariBakiyeleriniz1", QStringLiteral("Sipariş Bakiyeleriniz"));

@@ -32,6 +32,7 @@ public:
     struct MenuItems
     {
         // Genelmenu
+        QAction *HizliSiparis1 = nullptr; // also Ctrl+H anywhere in the window
         QAction *M1 = nullptr;
         QAction *N4 = nullptr;
         QAction *W1 = nullptr;
@@ -47,6 +48,7 @@ public:
         QAction *HepsiniSil1 = nullptr;
         // poponceki
         QAction *S1 = nullptr;
+        QAction *TekrarSiparis1 = nullptr;
         QAction *SipariBakiyeleriniz1 = nullptr;
         QAction *T1 = nullptr;
         // popekstre

@@ -11,7 +11,6 @@
 #include "platform/grid/gridexport.h"
 #include "platform/grid/gridspec.h"
 #include "platform/grid/gridview.h"
-#include "platform/system/async.h"
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"
 #include "platform/widgets/totalspanel.h"
@@ -111,12 +110,6 @@ const GridColumnSpec kColumns[] = {
     column("INDIRIMORANI4", "", Shown::Hidden, 1),
 };
 
-BasketTab::DetayPenceresi &detayPenceresi()
-{
-    static BasketTab::DetayPenceresi window = StokDetayGoster;
-    return window;
-}
-
 // A quantity typed in the detail window, read with the user's locale; a text that is not a number
 // stops the add before anything is sent.
 double adetOku(const QString &text)
@@ -128,33 +121,36 @@ double adetOku(const QString &text)
     return value;
 }
 
-std::optional<TSonucBilgisi> kopya(const TSonucBilgisi &kaynak)
-{
-    TSonucBilgisi copy;
-    copy.Kopyala(kaynak);
-    return copy;
-}
-
 } // namespace
 
-BasketTab::BasketTab(MainWindowHost &host, QWidget *sheet, QMenu *popup, QObject *parent)
-    : QObject(parent), m_host(host), m_sheet(sheet), m_popup(popup), DataSource_SEPET(&m_sepet)
+BasketTab::BasketTab(MainWindowHost &host, QWidget *sheet, QMenu *popup, QObject *parent,
+                     DetayPenceresi detay)
+    : QObject(parent)
+    , m_host(host)
+    , m_sheet(sheet)
+    , m_popup(popup)
+    , m_controller(host)
+    , DataSource_SEPET(&m_controller.sepet())
+    , m_detay(detay ? std::move(detay) : DetayPenceresi(StokDetayGoster))
 {
-    m_sepet.setObjectName(QStringLiteral("sepet"));
     DataSource_SEPET.setObjectName(QStringLiteral("DataSource_SEPET"));
     buildControls();
     buildColumns();
     applyUserType(m_host.session().MusteriTipi());
+    connect(&m_controller, &BasketController::loaded, this, &BasketTab::yuklendi);
+    connect(&m_controller, &BasketController::selectionChanged, this, &BasketTab::SepetToplamHesapla);
+    connect(&m_controller, &BasketController::sendRunningChanged, this,
+            [this](bool running) { Button1->setEnabled(!running); });
+    connect(&m_controller, &BasketController::overdueWarning, lbluyarbakiye, &QLabel::setText);
+    // The sheet sees its own show and the keys its controls leave unused on their way up.
     m_sheet->installEventFilter(this);
-    if (QWidget *window = m_host.window())
-        window->installEventFilter(this);
 }
 
 BasketTab::~BasketTab() = default;
 
 void BasketTab::setDetayPenceresi(DetayPenceresi window)
 {
-    detayPenceresi() = window ? std::move(window) : DetayPenceresi(StokDetayGoster);
+    m_detay = window ? std::move(window) : DetayPenceresi(StokDetayGoster);
 }
 
 void BasketTab::buildControls()
@@ -290,19 +286,27 @@ void BasketTab::applyUserType(int musteriTipi)
 
 bool BasketTab::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_sheet && event->type() == QEvent::Show) {
+    if (watched != m_sheet)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Show) {
         // Posted so that the tab is on screen before the reload blocks the window thread.
         QMetaObject::invokeMethod(this, &BasketTab::ssepetShow, Qt::QueuedConnection);
-    } else if (watched == m_host.window() && event->type() == QEvent::KeyPress && m_sheet->isVisible()) {
-        // "Gönder" is the window's default button: Enter that no control used sends the order.
-        auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            key->modifiers() == Qt::NoModifier && Button1->isEnabled()) {
-            Button1->animateClick();
+    } else if (event->type() == QEvent::KeyPress) {
+        if (tusBasildi(static_cast<QKeyEvent *>(event)))
             return true;
-        }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool BasketTab::tusBasildi(QKeyEvent *key)
+{
+    // "Gönder" is the tab's default button: Enter that no control of the tab used sends the order.
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier &&
+        Button1->isEnabled()) {
+        Button1->animateClick();
+        return true;
+    }
+    return false;
 }
 
 // Basket view ------------------------------------------------------------------------------------
@@ -316,17 +320,13 @@ void BasketTab::ssepetShow()
 
 bool BasketTab::SepetGetir()
 {
-    const int carino = m_host.session().CARINO();
-    const CallResult<DbxTable> packet =
-        CallServer(m_host.connection(), [carino](TServerMethods1Client &p) { return p.SepetVer2(carino); });
-    RaiseIfRaised(packet);
-    if (!packet.ok())
-        return false;
-    AssignPacket(packet.value, m_sepet);
-    FormatAyarla(&m_sepet);
-    m_host.setTabCaption(m_sheet, SayiBasligi(m_sepet.RecordCount(), QStringLiteral("Sepet")));
+    return m_controller.load();
+}
+
+void BasketTab::yuklendi()
+{
+    m_host.setTabCaption(m_sheet, SayiBasligi(sepet().RecordCount(), QStringLiteral("Sepet")));
     SepetToplamHesapla();
-    return true;
 }
 
 void BasketTab::SepetToplamHesapla()
@@ -335,66 +335,30 @@ void BasketTab::SepetToplamHesapla()
     // back on the user's line, where the popup menu and the next double click expect it.
     const int focused = cxGrid2->focusedRecord();
     cxGrid2->BeginUpdate();
-    const SepetToplamlari t = ::SepetToplamHesapla(m_sepet);
+    const SepetToplamlari t = m_controller.totals();
     aratoplaml->setText(FormatFloat(kMoney, t.toplam));
     indiriml->setText(FormatFloat(kMoney, t.indirim));
     vergil->setText(FormatFloat(kMoney, t.vergi));
     nettutarl->setText(FormatFloat(kMoney, t.net));
     geneltoplaml->setText(FormatFloat(kMoney, t.genel));
     cxGrid2->EndUpdate();
-    if (focused >= 0 && focused < m_sepet.RecordCount())
+    if (focused >= 0 && focused < sepet().RecordCount())
         cxGrid2->setFocusedRecord(focused);
 }
 
 bool BasketTab::SecimGonder(int sirano, int secim)
 {
-    return CallServer(m_host.connection(),
-                      [sirano, secim](TServerMethods1Client &p) { p.SepetSecimGuncelle(sirano, secim); })
-        .ok();
+    return m_controller.select(sirano, secim);
 }
 
 void BasketTab::CariBakiyeUyariBak()
 {
-    // The clone is made here so the thread never reads the main connection; it owns the clone.
-    std::shared_ptr<TSQLConnection> clone(m_host.connection().CloneConnection().release());
-    const int carino = m_host.session().CARINO();
-    QPointer<QLabel> label = lbluyarbakiye;
-    CreateAnonymousThread([clone, carino, label] {
-        const CallResult<QString> found = CallServerHere(
-            *clone, [carino](TServerMethods1Client &p) { return p.CariVadeGunGecmismiBul(carino); });
-        const QString text = found.ok() ? found.value : QString();
-        Synchronize([&] {
-            if (label)
-                label->setText(text);
-        });
-    });
+    m_controller.checkOverdue();
 }
 
 void BasketTab::hepsiniIsaretle(int secim)
 {
-    if (m_sepet.Active()) {
-        // The lines are read first and ticked after the calls: while a call waits the window goes on,
-        // and a basket reload landing meanwhile would leave field pointers and the cursor behind.
-        QList<int> siralar;
-        const int siraNo = m_sepet.fieldIndex(QStringLiteral("SIRANO"));
-        for (int record = 0; record < m_sepet.RecordCount(); ++record)
-            siralar << m_sepet.value(record, siraNo).toInt();
-        for (const int sira : siralar)
-            SecimGonder(sira, secim);
-        if (m_sepet.Active()) {
-            TField *sec = m_sepet.FieldByName(QStringLiteral("SEC"));
-            TField *sirano = m_sepet.FieldByName(QStringLiteral("SIRANO"));
-            m_sepet.First();
-            while (!m_sepet.Eof()) {
-                if (siralar.contains(sirano->AsInteger())) {
-                    m_sepet.Edit();
-                    sec->setValue(secim);
-                    m_sepet.Post();
-                }
-                m_sepet.Next();
-            }
-        }
-    }
+    m_controller.selectAll(secim);
     SepetToplamHesapla();
     QLineEdit *araedit = m_host.searchBox();
     if (araedit && araedit->isEnabled()) {
@@ -420,25 +384,15 @@ void BasketTab::Button2Click()
 
 // Adding and editing lines -----------------------------------------------------------------------
 
-QVariantMap BasketTab::currentLine() const
-{
-    QVariantMap line;
-    if (!m_sepet.Active() || m_sepet.IsEmpty())
-        return line;
-    for (const auto &field : m_sepet.Fields())
-        line.insert(field->FieldName(), field->Value());
-    return line;
-}
-
 void BasketTab::katalogdanEkle(const QVariantMap &row, SepetKaynagi kaynak)
 {
     const int stokno = row.value(QStringLiteral("STOK_STOKNO")).toInt();
-    if (!m_sepet.Active())
+    TClientDataSet &s = sepet();
+    if (!s.Active())
         SepetGetir();
-    if (m_sepet.Active() && m_sepet.FindField(QStringLiteral("STOKNO")) &&
-        m_sepet.Locate(QStringLiteral("STOKNO"), stokno)) {
+    if (s.Active() && s.FindField(QStringLiteral("STOKNO")) && s.Locate(QStringLiteral("STOKNO"), stokno)) {
         // Already in the basket: its line is edited, no second line is added.
-        SatirDegistir(m_sepet.FieldByName(QStringLiteral("SIRANO"))->AsInteger());
+        SatirDegistir(s.FieldByName(QStringLiteral("SIRANO"))->AsInteger());
         return;
     }
     switch (kaynak) {
@@ -472,9 +426,7 @@ void BasketTab::KampanyalilardanEkle(const QVariantMap &row)
 void BasketTab::ekle(const QVariantMap &row, SepetKaynagi kaynak)
 {
     const StokDetayDegerleri degerler = KatalogDetayi(row, kaynak, m_host.session().MusteriTipi());
-    if (!detayPenceresi())
-        return;
-    const std::optional<DetayCevabi> cevap = detayPenceresi()(m_host.window(), m_host.connection(), degerler);
+    const std::optional<DetayCevabi> cevap = m_detay(m_host.window(), m_host.connection(), degerler);
     if (!cevap)
         return;
     const double miktar = adetOku(cevap->adet);
@@ -486,18 +438,7 @@ void BasketTab::ekle(const QVariantMap &row, SepetKaynagi kaynak)
 
 void BasketTab::SepeteEkle(const QVariantMap &row, double quantity, double unitPrice)
 {
-    const TSonucBilgisi &s = m_host.session();
-    const auto sayi = [&](const char *name) { return row.value(QLatin1String(name)).toDouble(); };
-    const CallResult<int> sonuc = CallServer(
-        m_host.connection(),
-        [b = kopya(s), carino = s.CARINO(), stokno = row.value(QStringLiteral("STOK_STOKNO")).toInt(),
-         barkod = row.value(QStringLiteral("BARKOD")).toString(),
-         adi = row.value(QStringLiteral("ADI")).toString(), quantity, kdv = qlonglong(sayi("KDV")), unitPrice,
-         ind1 = sayi("IND1"), sirano = s.Sirano(), k = row.value(QStringLiteral("K")).toInt(),
-         ind2 = sayi("IND2"), ind3 = sayi("IND3"), ind4 = sayi("IND4")](TServerMethods1Client &p) {
-            return p.SepetEkle2(b, carino, stokno, barkod, adi, quantity, kdv, unitPrice, ind1, sirano, k,
-                                ind2, ind3, ind4);
-        });
+    const CallResult<int> sonuc = m_controller.addLine(row, quantity, unitPrice);
     if (!sonuc.ok()) {
         ShowCallError(sonuc);
         // Given up: the line may have been added; the basket shows what the server holds.
@@ -511,10 +452,8 @@ void BasketTab::SepeteEkle(const QVariantMap &row, double quantity, double unitP
 
 void BasketTab::SatirDegistir(int sirano)
 {
-    const StokDetayDegerleri degerler = SepetSatirDetayi(currentLine());
-    if (!detayPenceresi())
-        return;
-    const std::optional<DetayCevabi> cevap = detayPenceresi()(m_host.window(), m_host.connection(), degerler);
+    const StokDetayDegerleri degerler = SepetSatirDetayi(m_controller.line(sirano));
+    const std::optional<DetayCevabi> cevap = m_detay(m_host.window(), m_host.connection(), degerler);
     if (!cevap)
         return;
     SepetSatirGuncelle(sirano, adetOku(cevap->adet), cevap->birimfiyat);
@@ -523,19 +462,7 @@ void BasketTab::SatirDegistir(int sirano)
 
 void BasketTab::SepetSatirGuncelle(int sirano, double quantity, double unitPrice)
 {
-    const TSonucBilgisi &s = m_host.session();
-    const QVariantMap line = currentLine();
-    const auto sayi = [&](const char *name) { return line.value(QLatin1String(name)).toDouble(); };
-    const CallResult<int> sonuc = CallServer(
-        m_host.connection(),
-        [b = kopya(s), carino = s.CARINO(), barkod = line.value(QStringLiteral("BARKOD")).toString(),
-         adi = line.value(QStringLiteral("STOKADI")).toString(), quantity, kdv = qlonglong(sayi("KDV")),
-         unitPrice, ind1 = sayi("INDIRIMORANI1"), kullanici = s.Sirano(), sirano,
-         ind2 = sayi("INDIRIMORANI2"), ind3 = sayi("INDIRIMORANI3"),
-         ind4 = sayi("INDIRIMORANI4")](TServerMethods1Client &p) {
-            return p.SepetGuncelle2(b, carino, 0, barkod, adi, quantity, kdv, unitPrice, ind1, kullanici,
-                                    sirano, ind2, ind3, ind4);
-        });
+    const CallResult<int> sonuc = m_controller.updateLine(sirano, quantity, unitPrice);
     if (!sonuc.ok()) {
         ShowCallError(sonuc);
         return;
@@ -544,31 +471,25 @@ void BasketTab::SepetSatirGuncelle(int sirano, double quantity, double unitPrice
         SepetGetir();
 }
 
-bool BasketTab::focusedLine()
+int BasketTab::focusedLine() const
 {
     const int record = cxGrid2->focusedRecord();
-    if (record < 0 || !m_sepet.Active() || record >= m_sepet.RecordCount())
-        return false;
-    const QVariant sirano = m_sepet.value(record, m_sepet.fieldIndex(QStringLiteral("SIRANO")));
-    return m_sepet.Locate(QStringLiteral("SIRANO"), sirano);
+    TClientDataSet &s = const_cast<BasketTab *>(this)->sepet();
+    if (record < 0 || !s.Active() || record >= s.RecordCount())
+        return -1;
+    return s.value(record, s.fieldIndex(QStringLiteral("SIRANO"))).toInt();
 }
 
 void BasketTab::satirDegistirVeyaSec(GridColumn *column)
 {
-    if (!focusedLine())
+    const int sirano = focusedLine();
+    if (sirano < 0 || !sepet().Locate(QStringLiteral("SIRANO"), sirano))
         return;
-    const int sirano = m_sepet.FieldByName(QStringLiteral("SIRANO"))->AsInteger();
     if (!column || column->Caption() != kSecCaption) {
         SatirDegistir(sirano);
         return;
     }
-    TField *sec = m_sepet.FieldByName(QStringLiteral("SEC"));
-    const int yeni = sec->AsInteger() == 0 ? 1 : 0;
-    m_sepet.Edit();
-    sec->setValue(yeni);
-    m_sepet.Post();
-    SecimGonder(sirano, yeni);
-    SepetToplamHesapla();
+    m_controller.toggleSelection(sirano);
 }
 
 void BasketTab::cxGridDBTableView1DblClick(int record, GridColumn *column)
@@ -585,18 +506,12 @@ void BasketTab::Deitir1Click()
 
 void BasketTab::SatrSil1Click()
 {
-    if (!focusedLine())
+    const int sirano = focusedLine();
+    if (sirano < 0 || !sepet().Locate(QStringLiteral("SIRANO"), sirano))
         return;
     if (MesajGoster(QStringLiteral("Satırı silmek istiyor musunuz "), mtConfirmation, mbYesNo, mbNo) != mrYes)
         return;
-    const TSonucBilgisi &s = m_host.session();
-    const int sirano = m_sepet.FieldByName(QStringLiteral("SIRANO"))->AsInteger();
-    const QString aciklama = m_sepet.FieldByName(QStringLiteral("BARKOD"))->AsString() + QLatin1Char('-') +
-                             m_sepet.FieldByName(QStringLiteral("STOKADI"))->AsString();
-    const CallResult<int> silindi =
-        CallServer(m_host.connection(), [b = kopya(s), sirano, aciklama](TServerMethods1Client &p) {
-            return p.SepetSatirSil(b, sirano, aciklama);
-        });
+    const CallResult<int> silindi = m_controller.deleteLine(sirano);
     if (!silindi.ok()) {
         ShowCallError(silindi);
         return;
@@ -607,14 +522,12 @@ void BasketTab::SatrSil1Click()
 
 void BasketTab::HepsiniSil1Click()
 {
-    if (!DoluMu(m_sepet))
+    if (!DoluMu(sepet()))
         return;
     if (MesajGoster(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), mtConfirmation, mbYesNo, mbNo) !=
         mrYes)
         return;
-    const TSonucBilgisi &s = m_host.session();
-    const CallResult<int> silindi = CallServer(
-        m_host.connection(), [b = kopya(s)](TServerMethods1Client &p) { return p.SepetHepsiniSil(b); });
+    const CallResult<int> silindi = m_controller.deleteAll();
     if (!silindi.ok()) {
         ShowCallError(silindi);
         return;
@@ -640,17 +553,17 @@ QString BasketTab::aciklama() const
 void BasketTab::Button1Click()
 {
     // An order the user stopped waiting for may still be on its way: nothing is sent before its end.
-    if (m_gonderimSuruyor) {
+    if (m_controller.sendRunning()) {
         MesajGoster(kGonderimSuruyor, mtWarning, mbOKOnly, mbOK);
         return;
     }
     // The lines shown may already be ordered: the user sees the server's basket before sending again.
     // (An error raised by the reload leaves the basket marked as old.)
-    if (m_sepetEski) {
-        m_sepetEski = !SepetGetir();
+    if (m_controller.basketOld()) {
+        m_controller.setBasketOld(!SepetGetir());
         return;
     }
-    if (!SecimVarMi(m_sepet)) {
+    if (!SecimVarMi(sepet())) {
         MesajGoster(QStringLiteral("Gönderilecek Parça Yok "), mtWarning, mbOKOnly, mbOK);
         return;
     }
@@ -665,48 +578,23 @@ void BasketTab::Button1Click()
         MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), mtInformation, mbOKOnly, mbOK);
         SepetGetir();
         aciklamagir->clear();
-    } else if (m_gonderimSuruyor) {
+    } else if (m_controller.sendRunning()) {
         // Given up: the basket is shown as the server holds it now and again once the send has ended.
         MesajGoster(kGonderimSuruyor, mtWarning, mbOKOnly, mbOK);
-        m_sepetEski = true;
+        m_controller.setBasketOld(true);
         SepetGetir();
     } else {
         MesajGoster(QStringLiteral("Sipariş Göndermede Hata"), mtError, mbOKOnly, mbOK);
         // Without an answer the server may have stored the order: show what its basket holds now,
         // so that lines already ordered are not sent a second time. The note stays.
         if (cevapYok) {
-            m_sepetEski = true;
-            m_sepetEski = !SepetGetir();
+            m_controller.setBasketOld(true);
+            m_controller.setBasketOld(!SepetGetir());
         }
     }
 }
 
 bool BasketTab::SiparisGonder(int kargoyeni, int kargo, int teslim, bool *cevapYok)
 {
-    const TSonucBilgisi &s = m_host.session();
-    QPointer<BasketTab> self(this);
-    const CallResult<bool> sonuc = CallServer(
-        m_host.connection(),
-        [b = kopya(s), carino = s.CARINO(), teslim, kargo, not_ = aciklama(), sirano = s.Sirano(),
-         kargoyeni](TServerMethods1Client &p) {
-            return p.SiparisKaydet(b, carino, teslim, kargo, not_, sirano, kargoyeni);
-        },
-        [self] {
-            if (self)
-                self->gonderimBitti();
-        });
-    if (sonuc.outcome == CallOutcome::GivenUp) {
-        m_gonderimSuruyor = true;
-        Button1->setEnabled(false);
-    }
-    if (cevapYok)
-        *cevapYok = sonuc.answerUnknown();
-    return sonuc.ok() && sonuc.value;
-}
-
-void BasketTab::gonderimBitti()
-{
-    m_gonderimSuruyor = false;
-    Button1->setEnabled(true);
-    m_sepetEski = !SepetGetir();
+    return m_controller.saveOrder(kargoyeni, kargo, teslim, aciklama(), cevapYok);
 }

@@ -129,10 +129,26 @@ void OncekiSiparislerSekmesi::S1Click()
         return;
     const int idnosu = m_grid->rawValue(m_grid->columnByField(QStringLiteral("IDNO")), record).toInt();
     Tayrinti_siparis window(m_host.window());
+    connect(&window, &Tayrinti_siparis::tekrarSiparisIstendi, this,
+            &OncekiSiparislerSekmesi::tekrarSiparisIstendi);
     SiparisAyrintiGetir(window.sepet(), idnosu);
     SiparisDipGetir(window.asagi(), idnosu);
     window.SepetHesapla();
     window.exec();
+}
+
+void OncekiSiparislerSekmesi::TekrarSiparisClick()
+{
+    const int record = m_grid->focusedRecord();
+    if (record < 0)
+        return;
+    const int idnosu = m_grid->rawValue(m_grid->columnByField(QStringLiteral("IDNO")), record).toInt();
+    TClientDataSet lines;
+    SiparisAyrintiGetir(lines, idnosu);
+    const QList<OrderedItem> items = TekrarSiparisSatirlari(lines);
+    if (items.isEmpty())
+        return;
+    emit tekrarSiparisIstendi(items);
 }
 
 void OncekiSiparislerSekmesi::SiparisAyrintiGetir(TClientDataSet &rows, int idnosu)

@@ -20,6 +20,7 @@ class TSQLConnection;
 class TSonucBilgisi;
 class UrunListesi;
 struct GirisOrtami;
+struct OrderedItem;
 
 // How the program is put together; main() takes the defaults, tests and benchmarks their own server,
 // login and start-up loads.
@@ -67,6 +68,9 @@ private:
     void openMail();
     void openPasswordRequest();
     void openReports();
+    void openQuickOrder();
+    // A previous order's lines into the basket through the quick order window.
+    void reorder(const QList<OrderedItem> &items);
     void changeCustomer();
     void showBalancesTab();
     void emptyStockList();
