@@ -13,6 +13,29 @@ namespace {
 constexpr int buttonWidth = 14;
 }
 
+QList<int> headerBreaks(const QString &text)
+{
+    QList<int> breaks;
+    for (int i = 1; i < text.size(); ++i) {
+        const QChar before = text.at(i - 1);
+        const QChar at = text.at(i);
+        if (at.isSpace() || before.isSpace())
+            continue;
+        if (before == u'.' || before == u'/' || before == u'-' || (before.isLower() && at.isUpper()))
+            breaks << i;
+    }
+    return breaks;
+}
+
+QString breakableHeader(const QString &text)
+{
+    QString out = text;
+    const QList<int> breaks = headerBreaks(text);
+    for (auto it = breaks.crbegin(); it != breaks.crend(); ++it)
+        out.insert(*it, QChar(0x200B));
+    return out;
+}
+
 GridHeader::GridHeader(GridView *view) : QHeaderView(Qt::Horizontal, view), m_view(view)
 {
     setSectionsClickable(true);
@@ -85,7 +108,7 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logical)
     // Two lines before a cut: at a space, or inside a long single word (a field name as header).
     QTextOption option(column->headerAlignment());
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    painter->drawText(QRectF(textRect), column->headerText(), option);
+    painter->drawText(QRectF(textRect), breakableHeader(column->headerText()), option);
 
     if (!button.isNull()) {
         painter->fillRect(button.adjusted(-2, 0, 2, 0), style.headerBackground);

@@ -4,6 +4,13 @@
 
 class GridView;
 
+// Where a header may go onto its second line inside a word: after ".", "/" or "-", and between a
+// small and a capital letter ("Finish|Kod", "İn.|Oranı%"). The positions are those of the
+// characters the second line would start with.
+QList<int> headerBreaks(const QString &text);
+// The header as drawn: a zero-width space at each of those places, so that it wraps there.
+QString breakableHeader(const QString &text);
+
 // Column headers with a filter button at the right of each filterable column; the context menu
 // opens the quick column chooser. The button shows while the mouse is over its header or while its
 // filter is on, so the header text has the whole width otherwise (as a smart tag does).

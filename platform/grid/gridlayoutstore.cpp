@@ -27,7 +27,8 @@ GridLayoutStore::GridLayoutStore(const QString &filePath, QObject *parent) : QOb
     m_save.setSingleShot(true);
     m_save.setInterval(250);
     connect(&m_save, &QTimer::timeout, this, &GridLayoutStore::flush);
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &GridLayoutStore::flush);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &GridLayoutStore::flush);
     currentStore = this;
 }
 

@@ -29,7 +29,8 @@
 
 namespace {
 
-// The narrowest width that holds the text on at most two lines, broken at a space.
+// The narrowest width that holds the text on at most two lines, broken at a space or where a
+// header may break inside a word.
 int twoLineWidth(const QFontMetrics &fm, const QString &text)
 {
     const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -45,6 +46,9 @@ int twoLineWidth(const QFontMetrics &fm, const QString &text)
         const int second = fm.horizontalAdvance(words.mid(i).join(QLatin1Char(' ')));
         best = qMin(best, qMax(first, second));
     }
+    // Inside a word where the header may break there ("Finish|Kod").
+    for (int i : headerBreaks(text))
+        best = qMin(best, qMax(fm.horizontalAdvance(text.left(i)), fm.horizontalAdvance(text.mid(i))));
     return best;
 }
 

@@ -337,13 +337,13 @@ void ScreensTest::salesStaff()
     QStringList problems = problemsIn(QStringLiteral("main window"), screens::captionProblems(form));
 
     // Staff see three more columns in the catalogue lists, and as many rows. The balances show
-    // twenty columns to staff: at 1366 pixels the descriptions wrap there to three lines and more.
+    // twenty columns to staff: at 1366 pixels the descriptions wrap there to three lines and four.
     const bool low = QGuiApplication::primaryScreen()->size().height() < 900;
     searchStock(*form, QStringLiteral("TForm1_plasiyer_stoklistesi"), 12, problems);
     if (QTest::currentTestFailed())
         return;
     checkTabs(*form, QStringLiteral("TForm1_plasiyer_"),
-              {{"ssepet", 6}, {"syeniler", 12}, {"skampanyali", 12}, {"sTabbakiyeler", low ? 4 : 6}},
+              {{"ssepet", 6}, {"syeniler", 12}, {"skampanyali", 12}, {"sTabbakiyeler", low ? 5 : 6}},
               problems);
     if (QTest::currentTestFailed())
         return;

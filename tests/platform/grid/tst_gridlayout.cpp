@@ -1,5 +1,6 @@
 // A remembered layout is read safely whatever the file holds, and put on a grid without harm: names
 // the grid does not know are passed over, a column the layout does not name keeps its place.
+#include "platform/grid/gridheader.h"
 #include "platform/grid/gridlayout.h"
 #include "platform/grid/gridrowsmodel.h"
 #include "platform/grid/gridview.h"
@@ -18,6 +19,8 @@ private slots:
     void damagedText();
     void unknownAndNewColumns();
     void cutTextShowsAsTooltip();
+    void headerBreaksInsideWords_data();
+    void headerBreaksInsideWords();
 };
 
 void GridLayoutTest::readsWhatItWrote()
@@ -128,6 +131,39 @@ void GridLayoutTest::cutTextShowsAsTooltip()
     QCOMPARE(tooltipAt(kod), QString());
     adi->setWidth(420);
     QCOMPARE(tooltipAt(adi), QString());
+}
+
+void GridLayoutTest::headerBreaksInsideWords_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QList<int>>("breaks");
+    QTest::newRow("camel case") << QStringLiteral("FinishKod") << QList<int>{6};
+    QTest::newRow("after a point") << QStringLiteral("İn.Oranı%") << QList<int>{3};
+    QTest::newRow("capitals") << QStringLiteral("OEMNo") << QList<int>{};
+    QTest::newRow("one word") << QStringLiteral("Durum") << QList<int>{};
+    QTest::newRow("spaces are no such place") << QStringLiteral("Sipariş EvrakNo") << QList<int>{13};
+}
+
+void GridLayoutTest::headerBreaksInsideWords()
+{
+    QFETCH(QString, header);
+    QFETCH(QList<int>, breaks);
+    QCOMPARE(headerBreaks(header), breaks);
+    QCOMPARE(breakableHeader(header).remove(QChar(0x200B)), header);
+    QCOMPARE(breakableHeader(header).count(QChar(0x200B)), breaks.size());
+
+    // A header that may break needs less than its one-line width, on two lines of a 40-pixel header.
+    GridView grid;
+    grid.setHeaderFilterButtons(false);
+    grid.setHeaderHeight(40);
+    GridColumn *column = grid.createColumn(QStringLiteral("c"), QStringLiteral("C"));
+    column->setCaption(header);
+    const QFontMetrics fm(grid.gridStyle().headerFont.resolve(grid.header()->font()));
+    const int oneLine = fm.horizontalAdvance(header) + 10;
+    if (breaks.isEmpty() && !header.contains(QLatin1Char(' ')))
+        QCOMPARE(grid.columnFloor(column), oneLine);
+    else
+        QVERIFY(grid.columnFloor(column) < oneLine);
 }
 
 QTEST_MAIN(GridLayoutTest)
