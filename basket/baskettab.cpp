@@ -154,6 +154,7 @@ BasketTab::BasketTab(MainWindowHost &host, QWidget *sheet, QMenu *popup, QObject
     buildColumns();
     applyUserType(m_host.session().MusteriTipi());
     m_sheet->installEventFilter(this);
+    cxGrid2->tableView()->installEventFilter(this);
     if (QWidget *window = m_host.window())
         window->installEventFilter(this);
 }
@@ -337,14 +338,27 @@ void BasketTab::applyUserType(int musteriTipi)
 
 bool BasketTab::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_sheet && event->type() == QEvent::Show) {
+    if (watched == cxGrid2->tableView() && event->type() == QEvent::KeyPress) {
+        // Space ticks the focused line, as a double click on its "Seç" cell does.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            const int record = cxGrid2->focusedRecord();
+            satirDegistirVeyaSec(cxGrid2->columnByField(QStringLiteral("SEC")));
+            // The totals walk the lines; the keyboard stays on the line it ticked.
+            if (record >= 0 && record < cxGrid2->recordCount())
+                cxGrid2->setFocusedRecord(record);
+            return true;
+        }
+    } else if (watched == m_sheet && event->type() == QEvent::Show) {
         // Posted so that the tab is on screen before the reload blocks the window thread.
         QMetaObject::invokeMethod(this, &BasketTab::ssepetShow, Qt::QueuedConnection);
     } else if (watched == m_host.window() && event->type() == QEvent::KeyPress && m_sheet->isVisible()) {
-        // "Gönder" is the window's default button: Enter that no control used sends the order.
+        // "Gönder" is the window's default button: Enter that no control used sends the order, and
+        // Ctrl+Enter from anywhere in the tab.
         auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            key->modifiers() == Qt::NoModifier && Button1->isEnabled()) {
+            (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier) && Button1->isEnabled()) {
             Button1->animateClick();
             return true;
         }
