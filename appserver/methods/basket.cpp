@@ -34,9 +34,8 @@ struct BasketLine
 
 std::optional<BasketLine> findBasketLine(Connection &db, int sirano)
 {
-    Statement q(db, "SELECT SIRANO, CARINO, STOKNO, MIKTAR, BIRIMFIYAT, INDIRIMORANI1, INDIRIMORANI2, "
-                    "INDIRIMORANI3, INDIRIMORANI4, KAMPANYALI, NETBIRIMFIYAT, KDV FROM SEPET "
-                    "WHERE SIRANO = ?");
+    Statement q(db, std::string("SELECT SIRANO, CARINO, STOKNO, ") + kPricedLineStored +
+                        " FROM SEPET WHERE SIRANO = ?");
     q.bind(1, sirano);
     if (!q.step())
         return std::nullopt;
@@ -44,29 +43,52 @@ std::optional<BasketLine> findBasketLine(Connection &db, int sirano)
     b.sirano = q.columnInt(0);
     b.carino = q.columnInt(1);
     b.stokno = q.columnInt(2);
-    b.line.miktar = q.columnDouble(3);
-    b.line.birim = q.columnDouble(4);
-    for (int i = 0; i < 4; ++i)
-        b.line.ind[std::size_t(i)] = q.columnDouble(5 + i);
-    b.line.kampanyali = q.columnInt(9) != 0;
-    b.line.net = q.columnDouble(10);
-    b.line.kdv = q.columnDouble(11);
+    b.line = readPricedLine(q, 3);
     return b;
 }
 
 void updateBasketLine(Connection &db, int sirano, const Line &l, const UserRow &u)
 {
-    Statement q(db, "UPDATE SEPET SET MIKTAR = ?, BIRIMFIYAT = ?, INDIRIMORANI1 = ?, INDIRIMORANI2 = ?, "
-                    "INDIRIMORANI3 = ?, INDIRIMORANI4 = ?, KAMPANYALI = ?, NETBIRIMFIYAT = ?, "
-                    "TUTAR = ?, INDIRIMTUTAR = ?, NETTUTAR = ?, KDV = ?, VERGITUTARI = ?, "
-                    "INDIRIMYAZI = ?, VERENIDNO = ?, VEREN = ? WHERE SIRANO = ?");
-    q.bind(1, l.miktar).bind(2, l.birim);
-    for (int i = 0; i < 4; ++i)
-        q.bind(3 + i, l.ind[std::size_t(i)]);
-    q.bind(7, l.kampanyali ? 1 : 0).bind(8, l.net).bind(9, l.tutar).bind(10, l.indirimTutar);
-    q.bind(11, l.netTutar).bind(12, l.kdv).bind(13, l.vergi).bind(14, l.indirimYazi);
-    q.bind(15, u.sirano).bind(16, u.adi).bind(17, sirano);
+    Statement q(db, std::string("UPDATE SEPET SET ") + kPricedLineUpdate +
+                        ", VERENIDNO = ?, VEREN = ? WHERE SIRANO = ?");
+    const int next = bindPricedLine(q, 1, l);
+    q.bind(next, u.sirano).bind(next + 1, u.adi).bind(next + 2, sirano);
     q.exec();
+}
+
+// What SepetEkle2 and SepetGuncelle2 are asked to write, checked against the bounds: the account, the
+// quantity, the unit price and the rates sales staff may give; and who asks.
+struct LineCall
+{
+    int carino = 0;
+    double miktar = 0;
+    double fiyat = 0;
+    std::array<double, 4> rates{};
+    Actor actor;
+};
+
+// Nothing when the quantity is not above zero or the user may not act for the account.
+std::optional<LineCall> lineCall(MethodContext &ctx, const CallArgs &a)
+{
+    LineCall l{
+        a.integer(1), a.number(5), a.number(7), {a.number(8), a.number(11), a.number(12), a.number(13)}, {}};
+    requireRange(l.miktar, -kMostQuantity, kMostQuantity, "Miktar");
+    requireRange(l.fiyat, 0, kMostPrice, "Fiyat");
+    requireRates(l.rates);
+    if (!(l.miktar > 0))
+        return std::nullopt;
+    std::optional<Actor> actor = actorFor(ctx.db, a.session(0).Sirano(), l.carino);
+    if (!actor)
+        return std::nullopt;
+    l.actor = std::move(*actor);
+    return l;
+}
+
+std::array<double, 4> clamped(std::array<double, 4> rates)
+{
+    for (double &r : rates)
+        r = qBound(0.0, r, 100.0);
+    return rates;
 }
 
 Answer SepetVer2(MethodContext &ctx, const CallArgs &a)
@@ -80,22 +102,14 @@ Answer SepetVer2(MethodContext &ctx, const CallArgs &a)
 // unit price and rates. A stock already in the basket gets the quantity added to its line.
 Answer SepetEkle2(MethodContext &ctx, const CallArgs &a)
 {
-    const TSonucBilgisi s = a.session(0);
-    const int carino = a.integer(1);
     const int stokno = a.integer(2);
-    const double miktar = a.number(5);
-    const double fiyat = a.number(7);
     const int k = a.integer(10);
-    const std::array<double, 4> given{a.number(8), a.number(11), a.number(12), a.number(13)};
-    requireRange(miktar, -kMostQuantity, kMostQuantity, "Miktar");
-    requireRange(fiyat, 0, kMostPrice, "Fiyat");
-    requireRates(given);
-    if (!(miktar > 0))
+    const std::optional<LineCall> asked = lineCall(ctx, a);
+    if (!asked)
         return json::array{0};
-    const std::optional<UserRow> u = findUser(ctx.db, s.Sirano());
-    const std::optional<CustomerRow> c = findCustomer(ctx.db, carino);
-    if (!u || !c || !mayActFor(*u, *c))
-        return json::array{0};
+    const int carino = asked->carino;
+    const UserRow &u = asked->actor.user;
+    const CustomerRow &c = asked->actor.customer;
     return ctx.writer.write([&](Connection &db) -> Answer {
         Statement st(db, "SELECT LISTEFIYAT, KAMPFIYAT, KDV FROM STOK WHERE STOKNO = ?");
         st.bind(1, stokno);
@@ -105,16 +119,14 @@ Answer SepetEkle2(MethodContext &ctx, const CallArgs &a)
         const double kamp = st.columnDouble(1);
         Line l;
         l.kdv = st.columnDouble(2);
-        l.miktar = miktar;
-        if (k > 0 && kamp > 0 && !c->kampanyasiz && u->tipi != 4) {
+        l.miktar = asked->miktar;
+        if (k > 0 && kamp > 0 && !c.kampanyasiz && u.tipi != 4) {
             l.kampanyali = true;
             l.birim = liste;
             l.net = kamp;
         } else {
-            l.birim = u->isStaff() && fiyat > 0 ? fiyat : liste;
-            l.ind = u->isStaff() ? given : c->isk;
-            for (double &r : l.ind)
-                r = qBound(0.0, r, 100.0);
+            l.birim = u.isStaff() && asked->fiyat > 0 ? asked->fiyat : liste;
+            l.ind = clamped(u.isStaff() ? asked->rates : c.isk);
         }
         Statement existing(db, "SELECT SIRANO, MIKTAR FROM SEPET WHERE CARINO = ? AND STOKNO = ?");
         existing.bind(1, carino).bind(2, stokno);
@@ -123,21 +135,18 @@ Answer SepetEkle2(MethodContext &ctx, const CallArgs &a)
             l.miktar += existing.columnDouble(1);
             requireRange(l.miktar, 0, kMostQuantity, "Satırın miktarı");
             l.compute();
-            updateBasketLine(db, sirano, l, *u);
+            updateBasketLine(db, sirano, l, u);
         } else {
             l.compute();
-            Statement q(
-                db, "INSERT INTO SEPET (CARINO, STOKNO, MIKTAR, BIRIMFIYAT, INDIRIMORANI1, INDIRIMORANI2, "
-                    "INDIRIMORANI3, INDIRIMORANI4, KAMPANYALI, NETBIRIMFIYAT, TUTAR, INDIRIMTUTAR, NETTUTAR, "
-                    "KDV, "
-                    "VERGITUTARI, INDIRIMYAZI, SEC, TARIH, SAAT, VERENIDNO, VEREN) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)");
-            q.bind(1, carino).bind(2, stokno).bind(3, l.miktar).bind(4, l.birim);
-            for (int i = 0; i < 4; ++i)
-                q.bind(5 + i, l.ind[std::size_t(i)]);
-            q.bind(9, l.kampanyali ? 1 : 0).bind(10, l.net).bind(11, l.tutar).bind(12, l.indirimTutar);
-            q.bind(13, l.netTutar).bind(14, l.kdv).bind(15, l.vergi).bind(16, l.indirimYazi);
-            q.bind(17, nowDate()).bind(18, nowTime()).bind(19, u->sirano).bind(20, u->adi);
+            std::string placeholders;
+            for (int i = 0; i < kPricedLineCount; ++i)
+                placeholders += "?, ";
+            Statement q(db, std::string("INSERT INTO SEPET (CARINO, STOKNO, ") + kPricedLineColumns +
+                                ", SEC, TARIH, SAAT, VERENIDNO, VEREN) VALUES (?, ?, " + placeholders +
+                                "0, ?, ?, ?, ?)");
+            q.bind(1, carino).bind(2, stokno);
+            const int next = bindPricedLine(q, 3, l);
+            q.bind(next, nowDate()).bind(next + 1, nowTime()).bind(next + 2, u.sirano).bind(next + 3, u.adi);
             q.exec();
         }
         return json::array{1};
@@ -146,36 +155,25 @@ Answer SepetEkle2(MethodContext &ctx, const CallArgs &a)
 
 Answer SepetGuncelle2(MethodContext &ctx, const CallArgs &a)
 {
-    const TSonucBilgisi s = a.session(0);
-    const int carino = a.integer(1);
-    const double miktar = a.number(5);
-    const double fiyat = a.number(7);
     const int sepetSirano = a.integer(10);
-    const std::array<double, 4> given{a.number(8), a.number(11), a.number(12), a.number(13)};
-    requireRange(miktar, -kMostQuantity, kMostQuantity, "Miktar");
-    requireRange(fiyat, 0, kMostPrice, "Fiyat");
-    requireRates(given);
-    if (!(miktar > 0))
+    const std::optional<LineCall> asked = lineCall(ctx, a);
+    if (!asked)
         return json::array{0};
-    const std::optional<UserRow> u = findUser(ctx.db, s.Sirano());
-    const std::optional<CustomerRow> c = findCustomer(ctx.db, carino);
-    if (!u || !c || !mayActFor(*u, *c))
-        return json::array{0};
+    const int carino = asked->carino;
+    const UserRow &u = asked->actor.user;
     return ctx.writer.write([&](Connection &db) -> Answer {
         std::optional<BasketLine> b = findBasketLine(db, sepetSirano);
         if (!b || b->carino != carino)
             return json::array{0};
         Line &l = b->line;
-        l.miktar = miktar;
-        if (!l.kampanyali && u->isStaff()) {
-            if (fiyat > 0)
-                l.birim = fiyat;
-            l.ind = given;
-            for (double &r : l.ind)
-                r = qBound(0.0, r, 100.0);
+        l.miktar = asked->miktar;
+        if (!l.kampanyali && u.isStaff()) {
+            if (asked->fiyat > 0)
+                l.birim = asked->fiyat;
+            l.ind = clamped(asked->rates);
         }
         l.compute();
-        updateBasketLine(db, b->sirano, l, *u);
+        updateBasketLine(db, b->sirano, l, u);
         return json::array{1};
     });
 }
@@ -183,21 +181,21 @@ Answer SepetGuncelle2(MethodContext &ctx, const CallArgs &a)
 Answer SepetSatirSil(MethodContext &ctx, const CallArgs &a)
 {
     const TSonucBilgisi s = a.session(0);
-    const std::optional<UserRow> u = findUser(ctx.db, s.Sirano());
-    const std::optional<CustomerRow> c = findCustomer(ctx.db, s.CARINO());
-    if (!u || !c || !mayActFor(*u, *c))
+    const std::optional<Actor> actor = actorFor(ctx.db, s.Sirano(), s.CARINO());
+    if (!actor)
         return json::array{0};
+    const int carino = actor->customer.carino;
     return ctx.writer.write([&](Connection &db) -> Answer {
         Statement q(db, "DELETE FROM SEPET WHERE SIRANO = ? AND CARINO = ?");
-        q.bind(1, a.integer(1)).bind(2, c->carino).exec();
+        q.bind(1, a.integer(1)).bind(2, carino).exec();
         const int removed = db.changes();
         if (removed > 0) {
             Statement log(db, "INSERT INTO SEPETSILINEN (CARINO, SIRANO, ACIKLAMA, VERENIDNO, TARIH) "
                               "VALUES (?, ?, ?, ?, ?)");
-            log.bind(1, c->carino)
+            log.bind(1, carino)
                 .bind(2, a.integer(1))
                 .bind(3, a.text(2))
-                .bind(4, u->sirano)
+                .bind(4, actor->user.sirano)
                 .bind(5, nowDate());
             log.exec();
         }
@@ -208,13 +206,13 @@ Answer SepetSatirSil(MethodContext &ctx, const CallArgs &a)
 Answer SepetHepsiniSil(MethodContext &ctx, const CallArgs &a)
 {
     const TSonucBilgisi s = a.session(0);
-    const std::optional<UserRow> u = findUser(ctx.db, s.Sirano());
-    const std::optional<CustomerRow> c = findCustomer(ctx.db, s.CARINO());
-    if (!u || !c || !mayActFor(*u, *c))
+    const std::optional<Actor> actor = actorFor(ctx.db, s.Sirano(), s.CARINO());
+    if (!actor)
         return json::array{0};
+    const int carino = actor->customer.carino;
     return ctx.writer.write([&](Connection &db) -> Answer {
         Statement q(db, "DELETE FROM SEPET WHERE CARINO = ?");
-        q.bind(1, c->carino).exec();
+        q.bind(1, carino).exec();
         return json::array{1};
     });
 }

@@ -92,45 +92,24 @@ struct OrderLineRef
 // The open order line siparissirano of the session's customer, or nothing.
 std::optional<OrderLineRef> openOrderLine(Connection &db, int carino, int stokharNo)
 {
-    Statement q(db, "SELECT MIKTAR, BIRIMFIYAT, INDIRIMORANI1, INDIRIMORANI2, INDIRIMORANI3, "
-                    "INDIRIMORANI4, KAMPANYALI, NETBIRIMFIYAT, KDV, TESLIMEDILEN FROM SIPARISSATIR "
-                    "WHERE STOKHAR_NO = ? AND CARINO = ? AND KALAN > 0");
+    Statement q(db, std::string("SELECT ") + kPricedLineStored +
+                        ", TESLIMEDILEN FROM SIPARISSATIR WHERE STOKHAR_NO = ? AND CARINO = ? AND KALAN > 0");
     q.bind(1, stokharNo).bind(2, carino);
     if (!q.step())
         return std::nullopt;
     OrderLineRef r;
-    r.line.miktar = q.columnDouble(0);
-    r.line.birim = q.columnDouble(1);
-    for (int i = 0; i < 4; ++i)
-        r.line.ind[std::size_t(i)] = q.columnDouble(2 + i);
-    r.line.kampanyali = q.columnInt(6) != 0;
-    r.line.net = q.columnDouble(7);
-    r.line.kdv = q.columnDouble(8);
-    r.teslimEdilen = q.columnDouble(9);
+    r.line = readPricedLine(q, 0);
+    r.teslimEdilen = q.columnDouble(kPricedLineStoredCount);
     return r;
 }
 
 void writeOrderLine(Connection &db, int stokharNo, const Line &l, double kalan)
 {
-    Statement q(db, "UPDATE SIPARISSATIR SET MIKTAR = ?, BIRIMFIYAT = ?, INDIRIMORANI1 = ?, "
-                    "INDIRIMORANI2 = ?, INDIRIMORANI3 = ?, INDIRIMORANI4 = ?, KAMPANYALI = ?, "
-                    "NETBIRIMFIYAT = ?, TUTAR = ?, INDIRIMTUTAR = ?, NETTUTAR = ?, VERGITUTARI = ?, "
-                    "INDIRIMYAZI = ?, KALAN = ? WHERE STOKHAR_NO = ?");
-    q.bind(1, l.miktar).bind(2, l.birim);
-    for (int i = 0; i < 4; ++i)
-        q.bind(3 + i, l.ind[std::size_t(i)]);
-    q.bind(7, l.kampanyali ? 1 : 0).bind(8, l.net).bind(9, l.tutar).bind(10, l.indirimTutar);
-    q.bind(11, l.netTutar).bind(12, l.vergi).bind(13, l.indirimYazi).bind(14, kalan).bind(15, stokharNo);
+    Statement q(db, std::string("UPDATE SIPARISSATIR SET ") + kPricedLineUpdate +
+                        ", KALAN = ? WHERE STOKHAR_NO = ?");
+    const int next = bindPricedLine(q, 1, l);
+    q.bind(next, kalan).bind(next + 1, stokharNo);
     q.exec();
-}
-
-std::optional<std::pair<UserRow, CustomerRow>> balanceActor(Connection &db, const TSonucBilgisi &s)
-{
-    const std::optional<UserRow> u = findUser(db, s.Sirano());
-    const std::optional<CustomerRow> c = findCustomer(db, s.CARINO());
-    if (!u || !c || !mayActFor(*u, *c))
-        return std::nullopt;
-    return std::make_pair(*u, *c);
 }
 
 Answer SiparisKaydet(MethodContext &ctx, const CallArgs &a)
@@ -140,10 +119,10 @@ Answer SiparisKaydet(MethodContext &ctx, const CallArgs &a)
     const int teslim = a.integer(2);
     const int kargo = a.integer(3);
     const QString aciklama = a.text(4);
-    const std::optional<UserRow> u = findUser(ctx.db, s.Sirano());
-    const std::optional<CustomerRow> c = findCustomer(ctx.db, carino);
-    if (!u || !c || !mayActFor(*u, *c))
+    const std::optional<Actor> actor = actorFor(ctx.db, s.Sirano(), carino);
+    if (!actor)
         return json::array{false};
+    const UserRow &u = actor->user;
     return ctx.writer.write([&](Connection &db) -> Answer {
         Statement codes(db, "SELECT (SELECT COUNT(*) FROM TESLIM WHERE TESLIMID = ?), "
                             "(SELECT COUNT(*) FROM KARGO WHERE KARGOID = ?), "
@@ -154,7 +133,7 @@ Answer SiparisKaydet(MethodContext &ctx, const CallArgs &a)
             return json::array{false};
         Statement order(db, "INSERT INTO SIPARIS (CARINO, TARIH, SAAT, VERENIDNO, VEREN, TESLIMID, "
                             "KARGOID, DURUMKODU, VERENINNOTU) VALUES (?, ?, ?, ?, ?, ?, ?, 2, ?)");
-        order.bind(1, carino).bind(2, nowDate()).bind(3, nowTime()).bind(4, u->sirano).bind(5, u->adi);
+        order.bind(1, carino).bind(2, nowDate()).bind(3, nowTime()).bind(4, u.sirano).bind(5, u.adi);
         order.bind(6, teslim).bind(7, kargo).bind(8, aciklama).exec();
         const std::int64_t idno = db.lastInsertId();
         Statement lines(
@@ -230,21 +209,28 @@ Answer BakiyelerVer2(MethodContext &ctx, const CallArgs &a)
     return tableResult(q, orderLineColumns());
 }
 
-// Removing a balance cancels what is still open; what was delivered stays on the line.
-Answer BakiyeDuzenle(MethodContext &ctx, const CallArgs &a)
+// Sets what is still open of an order line of the session's account; what was delivered stays on the
+// line, so removing a balance (0) cancels what is still open.
+Answer setOpenBalance(MethodContext &ctx, const CallArgs &a, double kalan)
 {
-    const auto actor = balanceActor(ctx.db, a.session(0));
+    const TSonucBilgisi s = a.session(0);
+    const std::optional<Actor> actor = actorFor(ctx.db, s.Sirano(), s.CARINO());
     if (!actor)
         return json::array{0};
     return ctx.writer.write([&](Connection &db) -> Answer {
-        std::optional<OrderLineRef> r = openOrderLine(db, actor->second.carino, a.integer(3));
+        std::optional<OrderLineRef> r = openOrderLine(db, actor->customer.carino, a.integer(3));
         if (!r)
             return json::array{0};
-        r->line.miktar = r->teslimEdilen;
+        r->line.miktar = r->teslimEdilen + kalan;
         r->line.compute();
-        writeOrderLine(db, a.integer(3), r->line, 0);
+        writeOrderLine(db, a.integer(3), r->line, kalan);
         return json::array{1};
     });
+}
+
+Answer BakiyeDuzenle(MethodContext &ctx, const CallArgs &a)
+{
+    return setOpenBalance(ctx, a, 0);
 }
 
 Answer BakiyeDegistir(MethodContext &ctx, const CallArgs &a)
@@ -253,18 +239,7 @@ Answer BakiyeDegistir(MethodContext &ctx, const CallArgs &a)
     requireRange(yeni, -kMostQuantity, kMostQuantity, "Bakiye");
     if (!(yeni > 0))
         return json::array{0};
-    const auto actor = balanceActor(ctx.db, a.session(0));
-    if (!actor)
-        return json::array{0};
-    return ctx.writer.write([&](Connection &db) -> Answer {
-        std::optional<OrderLineRef> r = openOrderLine(db, actor->second.carino, a.integer(3));
-        if (!r)
-            return json::array{0};
-        r->line.miktar = r->teslimEdilen + yeni;
-        r->line.compute();
-        writeOrderLine(db, a.integer(3), r->line, yeni);
-        return json::array{1};
-    });
+    return setOpenBalance(ctx, a, yeni);
 }
 
 // Only sales staff with price rights change prices.
@@ -274,13 +249,14 @@ Answer BakiyeFiyatDegistir(MethodContext &ctx, const CallArgs &a)
     const double ind = a.number(8);
     requireRange(fiyat, 0, kMostPrice, "Fiyat");
     requireRange(ind, 0, 100, "İndirim oranı");
-    const auto actor = balanceActor(ctx.db, a.session(0));
-    if (!actor || actor->first.tipi != 2 || !(fiyat > 0) || ind < 0 || ind > 100)
+    const TSonucBilgisi s = a.session(0);
+    const std::optional<Actor> actor = actorFor(ctx.db, s.Sirano(), s.CARINO());
+    if (!actor || actor->user.tipi != 2 || !(fiyat > 0) || ind < 0 || ind > 100)
         return json::array{0};
     return ctx.writer.write([&](Connection &db) -> Answer {
         Statement kalan(db, "SELECT KALAN FROM SIPARISSATIR WHERE STOKHAR_NO = ?");
         kalan.bind(1, a.integer(3));
-        std::optional<OrderLineRef> r = openOrderLine(db, actor->second.carino, a.integer(3));
+        std::optional<OrderLineRef> r = openOrderLine(db, actor->customer.carino, a.integer(3));
         if (!r || !kalan.step())
             return json::array{0};
         r->line.kampanyali = false;

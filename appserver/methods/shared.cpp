@@ -17,6 +17,42 @@ namespace {
 constexpr const char *kUserColumns = "SIRANO, ADI, SIFRE, TIPI, AKTIF, CARINO, SATICINO, EMAIL";
 } // namespace
 
+const char *const kPricedLineUpdate =
+    "MIKTAR = ?, BIRIMFIYAT = ?, INDIRIMORANI1 = ?, INDIRIMORANI2 = ?, INDIRIMORANI3 = ?, INDIRIMORANI4 = ?, "
+    "KAMPANYALI = ?, NETBIRIMFIYAT = ?, TUTAR = ?, INDIRIMTUTAR = ?, NETTUTAR = ?, KDV = ?, VERGITUTARI = ?, "
+    "INDIRIMYAZI = ?";
+const char *const kPricedLineColumns =
+    "MIKTAR, BIRIMFIYAT, INDIRIMORANI1, INDIRIMORANI2, INDIRIMORANI3, INDIRIMORANI4, KAMPANYALI, "
+    "NETBIRIMFIYAT, TUTAR, INDIRIMTUTAR, NETTUTAR, KDV, VERGITUTARI, INDIRIMYAZI";
+
+const char *const kPricedLineStored =
+    "MIKTAR, BIRIMFIYAT, INDIRIMORANI1, INDIRIMORANI2, INDIRIMORANI3, INDIRIMORANI4, KAMPANYALI, "
+    "NETBIRIMFIYAT, KDV";
+
+Line readPricedLine(Statement &q, int first)
+{
+    Line l;
+    l.miktar = q.columnDouble(first);
+    l.birim = q.columnDouble(first + 1);
+    for (int i = 0; i < 4; ++i)
+        l.ind[std::size_t(i)] = q.columnDouble(first + 2 + i);
+    l.kampanyali = q.columnInt(first + 6) != 0;
+    l.net = q.columnDouble(first + 7);
+    l.kdv = q.columnDouble(first + 8);
+    return l;
+}
+
+int bindPricedLine(Statement &q, int first, const Line &l)
+{
+    q.bind(first, l.miktar).bind(first + 1, l.birim);
+    for (int i = 0; i < 4; ++i)
+        q.bind(first + 2 + i, l.ind[std::size_t(i)]);
+    q.bind(first + 6, l.kampanyali ? 1 : 0).bind(first + 7, l.net).bind(first + 8, l.tutar);
+    q.bind(first + 9, l.indirimTutar).bind(first + 10, l.netTutar).bind(first + 11, l.kdv);
+    q.bind(first + 12, l.vergi).bind(first + 13, l.indirimYazi);
+    return first + kPricedLineCount;
+}
+
 QString nowDate()
 {
     return dateText(QDate::currentDate());
@@ -81,6 +117,15 @@ bool mayActFor(const UserRow &u, const CustomerRow &c)
     default:
         return c.carino == u.carino;
     }
+}
+
+std::optional<Actor> actorFor(Connection &db, int userSirano, int carino)
+{
+    std::optional<UserRow> u = findUser(db, userSirano);
+    std::optional<CustomerRow> c = findCustomer(db, carino);
+    if (!u || !c || !mayActFor(*u, *c))
+        return std::nullopt;
+    return Actor{std::move(*u), std::move(*c)};
 }
 
 UserRow sessionUser(Connection &db, const TSonucBilgisi &s)

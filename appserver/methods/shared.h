@@ -4,6 +4,7 @@
 // them, who may see which account, the bounds of what a caller may ask, and the basket and order line
 // tables' columns.
 
+#include "appserver/pricing.h"
 #include "appserver/wire.h"
 
 #include <boost/json.hpp>
@@ -62,6 +63,16 @@ std::optional<UserRow> findUser(Connection &db, int sirano);
 std::optional<CustomerRow> findCustomer(Connection &db, int carino);
 // An active user acts for its own account; sales staff for their salesperson's (type 1) or all (type 2).
 bool mayActFor(const UserRow &u, const CustomerRow &c);
+
+// A user and an account the user may act for.
+struct Actor
+{
+    UserRow user;
+    CustomerRow customer;
+};
+
+// Nothing when the user or the account is unknown, or the user may not act for the account.
+std::optional<Actor> actorFor(Connection &db, int userSirano, int carino);
 // The session's user as the database knows it; the record's own type and customer are not trusted.
 UserRow sessionUser(Connection &db, const TSonucBilgisi &s);
 // A customer that does not exist sees list prices.
@@ -80,6 +91,19 @@ inline constexpr double kMostPrice = 1000000000;
 
 void requireRange(double value, double lowest, double highest, const char *what);
 void requireRates(const std::array<double, 4> &rates);
+
+// The priced columns a basket or an order line stores, in the order bindPricedLine binds them: as
+// "A = ?, B = ?" for an UPDATE and as "A, B" for an INSERT.
+extern const char *const kPricedLineUpdate;
+extern const char *const kPricedLineColumns;
+inline constexpr int kPricedLineCount = 14;
+// What a stored line's price is computed from, and reading it from column `first` of a query that
+// selects kPricedLineStored there.
+extern const char *const kPricedLineStored;
+inline constexpr int kPricedLineStoredCount = 9;
+Line readPricedLine(Statement &q, int first);
+// Binds the line's priced columns from parameter `first`; returns the parameter after them.
+int bindPricedLine(Statement &q, int first, const Line &l);
 
 // A byte stream result: its length, then the bytes.
 boost::json::array streamResult(const QByteArray &bytes);

@@ -44,8 +44,8 @@ int main(int argc, char **argv)
     host.sbilgi.setCariAdi(QStringLiteral("KAYA OTO YEDEK PARÇA LTD. ŞTİ."));
     host.tabs->tabBar()->setMinimumHeight(50);
     BasketTab tab(host, host.sheet, host.popup);
-    host.m_window.resize(1366, 720);
-    host.m_window.show();
+    host.frame.resize(1366, 720);
+    host.frame.show();
     host.tabs->setCurrentWidget(host.sheet);
     QLabel *uyari = host.sheet->findChild<QLabel *>(QStringLiteral("lbluyarbakiye"));
     for (int i = 0; i < 100 && uyari->text().isEmpty(); ++i)
@@ -57,9 +57,9 @@ int main(int argc, char **argv)
     auto *note = host.sheet->findChild<QPlainTextEdit *>(QStringLiteral("aciklamagir"));
     note->setPlainText(QStringLiteral("Kargo ile gönderilsin.\nAcil."));
     QTest::qWait(200);
-    host.m_window.grab().save(out + QStringLiteral("/basket_tab.png"));
+    host.frame.grab().save(out + QStringLiteral("/basket_tab.png"));
 
-    TONAYSIP onay(&host.m_window);
+    TONAYSIP onay(&host.frame);
     onay.Label2->setText(
         SiparisOzeti(host.sbilgi.ADI(), host.sbilgi.CariAdi(),
                      note->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"))));
@@ -69,7 +69,7 @@ int main(int argc, char **argv)
     onay.grab().save(out + QStringLiteral("/basket_onaysip.png"));
     onay.hide();
 
-    WaitNotice notice(&host.m_window);
+    WaitNotice notice(&host.frame);
     notice.show();
     QTest::qWait(300);
     notice.grab().save(out + QStringLiteral("/wait_notice.png"));

@@ -83,7 +83,7 @@ private:
 
     void showBasket()
     {
-        m_host->m_window.show();
+        m_host->frame.show();
         m_host->tabs->setCurrentWidget(m_host->sheet);
         QTRY_VERIFY(m_host->tabCaption(m_host->sheet) != QStringLiteral("Sepet"));
     }
@@ -265,7 +265,7 @@ private slots:
     {
         QFETCH(bool, searchEnabled);
         showBasket();
-        QApplication::setActiveWindow(&m_host->m_window);
+        QApplication::setActiveWindow(&m_host->frame);
         m_host->araedit->setEnabled(searchEnabled);
         m_host->tabs->setCurrentWidget(m_host->sheet);
         m_tab->grid()->tableView()->setFocus();

@@ -107,6 +107,53 @@ int recordContaining(GridView *grid, const QString &field, const QString &part)
     return -1;
 }
 
+// One run of the program against its own reference server with the demo data.
+struct Run
+{
+    TempFolders home;
+    AppServerFixture server{3000};
+    DialogHelper dialogs;
+    std::unique_ptr<ProgramShell> shell;
+    TForm1 *form = nullptr;
+};
+
+struct TabRows
+{
+    const char *sheet;
+    int minRows;
+};
+
+// A search for "FILTRE" in the stock list, its picture and its grid's problems.
+void searchStock(TForm1 &form, const QString &picture, int minRows, QStringList &problems)
+{
+    QTest::keyClicks(form.searchBox(), QStringLiteral("FILTRE"));
+    QTest::keyClick(form.searchBox(), Qt::Key_Return);
+    GridView *stok = gridOf(form, "sstoklistesi");
+    QTRY_VERIFY_WITH_TIMEOUT(stok->shownRecordCount() >= 12 && form.searchBox()->isEnabled(), 30000);
+    QTest::qWait(300);
+    save(&form, picture);
+    problems << problemsIn(QStringLiteral("Stok Listesi"), screens::gridProblems(stok, minRows));
+}
+
+// Each tab after its load: its picture, its grid's and the window's problems, and a window that kept
+// the screen's size.
+void checkTabs(TForm1 &form, const QString &picturePrefix, std::initializer_list<TabRows> tabs,
+               QStringList &problems)
+{
+    for (const auto &[sheet, minRows] : tabs) {
+        QVERIFY2(e2e::clickTab(form, QLatin1String(sheet)), sheet);
+        GridView *grid = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (grid = gridOf(form, sheet)) && grid->isVisible() && grid->shownRecordCount() > 0, 30000);
+        QTest::qWait(500);
+        save(&form, picturePrefix + QLatin1String(sheet));
+        problems << problemsIn(QLatin1String(sheet), screens::gridProblems(grid, minRows));
+        problems << problemsIn(QLatin1String(sheet), screens::captionProblems(&form));
+        if (form.size() != QGuiApplication::primaryScreen()->availableSize())
+            problems << QStringLiteral("%1: the window grew to %2 px").arg(sheet).arg(form.width());
+    }
+}
+
 } // namespace
 
 class ScreensTest : public QObject
@@ -130,13 +177,15 @@ private slots:
 private:
     // The main window as main() shows it, logged in as the demo user, the opening advertisement
     // closed and every banner in place.
-    bool start(TForm1 *&form, AppServerFixture &server, DialogHelper &dialogs, const QString &user);
-
-    std::unique_ptr<ProgramShell> m_shell;
+    static void start(Run &run, const QString &user);
 };
 
-bool ScreensTest::start(TForm1 *&form, AppServerFixture &server, DialogHelper &dialogs, const QString &user)
+void ScreensTest::start(Run &run, const QString &user)
 {
+    QVERIFY(run.home.isValid());
+    QVERIFY2(run.server.isRunning(), qPrintable(run.server.errorString()));
+    AppServerFixture &server = run.server;
+    DialogHelper &dialogs = run.dialogs;
     ShellSettings settings = ShellSettings::program();
     settings.host = server.host();
     settings.port = server.port();
@@ -158,63 +207,45 @@ bool ScreensTest::start(TForm1 *&form, AppServerFixture &server, DialogHelper &d
         return true;
     };
     dialogs.pressOnNext(QStringLiteral("Kapat")); // the opening advertisement
-    m_shell = std::make_unique<ProgramShell>(settings);
-    if (!m_shell->start())
-        return false;
-    form = m_shell->window();
+    run.shell = std::make_unique<ProgramShell>(settings);
+    QVERIFY2(run.shell->start(), qPrintable(dialogs.problems()));
+    TForm1 *form = run.form = run.shell->window();
     form->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     form->show();
-    if (!QTest::qWaitForWindowExposed(form) ||
-        form->size() != QGuiApplication::primaryScreen()->availableSize() ||
-        !dialogs.waitForDialogs(1, 60000))
-        return false;
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QCOMPARE(form->size(), QGuiApplication::primaryScreen()->availableSize());
+    QVERIFY2(dialogs.waitForDialogs(1, 60000), qPrintable(dialogs.problems()));
     // The banners of the demo data: the upper strip and the bottom picture marquee.
-    return QTest::qWaitFor(
-        [&] { return form->upperBanner()->height() > 0 && form->bottomPanel()->height() > 40; }, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(form->upperBanner()->height() > 0 && form->bottomPanel()->height() > 40, 20000);
 }
 
 void ScreensTest::dealer()
 {
-    TempFolders home;
-    QVERIFY(home.isValid());
-    AppServerFixture server(3000);
-    QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
-    DialogHelper dialogs;
-    TForm1 *form = nullptr;
-    const bool started = start(form, server, dialogs, QStringLiteral("BAYI"));
-    const std::unique_ptr<ProgramShell> owner = std::move(m_shell);
-    QVERIFY2(started, qPrintable(dialogs.problems()));
+    Run run;
+    start(run, QStringLiteral("BAYI"));
+    if (QTest::currentTestFailed())
+        return;
+    TForm1 *form = run.form;
+    AppServerFixture &server = run.server;
+    DialogHelper &dialogs = run.dialogs;
     QStringList problems;
     problems << problemsIn(QStringLiteral("main window"), screens::captionProblems(form));
 
-    // The stock list after a search.
-    QTest::keyClicks(form->searchBox(), QStringLiteral("FILTRE"));
-    QTest::keyClick(form->searchBox(), Qt::Key_Return);
+    // The stock list after a search, then the tabs, each after its load.
+    searchStock(*form, QStringLiteral("TForm1_stoklistesi"), 12, problems);
+    if (QTest::currentTestFailed())
+        return;
     GridView *stok = gridOf(*form, "sstoklistesi");
-    QTRY_VERIFY_WITH_TIMEOUT(stok->shownRecordCount() >= 12 && form->searchBox()->isEnabled(), 30000);
-    QTest::qWait(300);
-    save(form, QStringLiteral("TForm1_stoklistesi"));
-    problems << problemsIn(QStringLiteral("Stok Listesi"), screens::gridProblems(stok, 12));
-
-    // The tabs, each after its load.
-    const struct
-    {
-        const char *sheet;
-        int minRows;
-    } tabs[] = {{"ssepet", 6},    {"sonceki", 6},      {"sccariekstre", 6},
-                {"syeniler", 10}, {"skampanyali", 10}, {"sTabbakiyeler", 6}};
-    for (const auto &tab : tabs) {
-        QVERIFY2(e2e::clickTab(*form, QLatin1String(tab.sheet)), tab.sheet);
-        GridView *grid = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (grid = gridOf(*form, tab.sheet)) && grid->isVisible() && grid->shownRecordCount() > 0, 30000);
-        QTest::qWait(500);
-        save(form, QStringLiteral("TForm1_") + QLatin1String(tab.sheet));
-        problems << problemsIn(QLatin1String(tab.sheet), screens::gridProblems(grid, tab.minRows));
-        problems << problemsIn(QLatin1String(tab.sheet), screens::captionProblems(form));
-        if (form->size() != QGuiApplication::primaryScreen()->availableSize())
-            problems << QStringLiteral("%1: the window grew to %2 px").arg(tab.sheet).arg(form->width());
-    }
+    checkTabs(*form, QStringLiteral("TForm1_"),
+              {{"ssepet", 6},
+               {"sonceki", 6},
+               {"sccariekstre", 6},
+               {"syeniler", 10},
+               {"skampanyali", 10},
+               {"sTabbakiyeler", 6}},
+              problems);
+    if (QTest::currentTestFailed())
+        return;
 
     // The basket's totals and its send button are on screen.
     QWidget *sepet = form->tabSheet(QStringLiteral("ssepet"));
@@ -297,49 +328,28 @@ void ScreensTest::dealer()
 
 void ScreensTest::salesStaff()
 {
-    TempFolders home;
-    QVERIFY(home.isValid());
-    AppServerFixture server(3000);
-    QVERIFY2(server.isRunning(), qPrintable(server.errorString()));
-    DialogHelper dialogs;
-    TForm1 *form = nullptr;
-    const bool started = start(form, server, dialogs, QStringLiteral("PLASIYER"));
-    const std::unique_ptr<ProgramShell> owner = std::move(m_shell);
-    QVERIFY2(started, qPrintable(dialogs.problems()));
+    Run run;
+    start(run, QStringLiteral("PLASIYER"));
+    if (QTest::currentTestFailed())
+        return;
+    TForm1 *form = run.form;
     QCOMPARE(form->session().MusteriTipi(), 1);
     QStringList problems = problemsIn(QStringLiteral("main window"), screens::captionProblems(form));
 
-    // Staff see the stock and order columns in the catalogue lists.
-    QTest::keyClicks(form->searchBox(), QStringLiteral("FILTRE"));
-    QTest::keyClick(form->searchBox(), Qt::Key_Return);
-    GridView *stok = gridOf(*form, "sstoklistesi");
-    QTRY_VERIFY_WITH_TIMEOUT(stok->shownRecordCount() >= 12 && form->searchBox()->isEnabled(), 30000);
-    QTest::qWait(300);
-    save(form, QStringLiteral("TForm1_plasiyer_stoklistesi"));
     // Staff see three more columns in the catalogue lists and four in the balances: at 1366 pixels
     // the descriptions wrap there, so fewer rows are asked of those lists than of a dealer's.
     const bool low = QGuiApplication::primaryScreen()->size().height() < 900;
-    problems << problemsIn(QStringLiteral("Stok Listesi"), screens::gridProblems(stok, low ? 5 : 12));
-    const struct
-    {
-        const char *sheet;
-        int minRows;
-    } tabs[] = {{"ssepet", 6},
-                {"syeniler", low ? 5 : 10},
-                {"skampanyali", low ? 5 : 10},
-                {"sTabbakiyeler", low ? 3 : 6}};
-    for (const auto &[sheet, minRows] : tabs) {
-        QVERIFY2(e2e::clickTab(*form, QLatin1String(sheet)), sheet);
-        GridView *grid = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (grid = gridOf(*form, sheet)) && grid->isVisible() && grid->shownRecordCount() > 0, 30000);
-        QTest::qWait(500);
-        save(form, QStringLiteral("TForm1_plasiyer_") + QLatin1String(sheet));
-        problems << problemsIn(QLatin1String(sheet), screens::gridProblems(grid, minRows));
-        problems << problemsIn(QLatin1String(sheet), screens::captionProblems(form));
-        if (form->size() != QGuiApplication::primaryScreen()->availableSize())
-            problems << QStringLiteral("%1: the window grew to %2 px").arg(sheet).arg(form->width());
-    }
+    searchStock(*form, QStringLiteral("TForm1_plasiyer_stoklistesi"), low ? 5 : 12, problems);
+    if (QTest::currentTestFailed())
+        return;
+    checkTabs(*form, QStringLiteral("TForm1_plasiyer_"),
+              {{"ssepet", 6},
+               {"syeniler", low ? 5 : 10},
+               {"skampanyali", low ? 5 : 10},
+               {"sTabbakiyeler", low ? 3 : 6}},
+              problems);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 

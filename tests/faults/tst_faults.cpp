@@ -287,6 +287,40 @@ class FaultsTest : public QObject
         return serverBasket().size() == 2;
     }
 
+    struct Typed
+    {
+        QWidget *ssepet = nullptr;
+        QPlainTextEdit *note = nullptr;
+        QLineEdit *araedit = nullptr;
+    };
+
+    // Starts the program and shows its main window with the basket's two lines, then types what the
+    // user had typed before the call goes wrong: the order note and a search text.
+    static bool startAndType(ProgramShell &shell, Typed &typed)
+    {
+        if (!shell.start())
+            return false;
+        TForm1 &form = *shell.window();
+        form.resize(1366, 768);
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            return false;
+        typed.ssepet = form.tabSheet(QStringLiteral("ssepet"));
+        form.activateTab(typed.ssepet);
+        auto *sepetGrid = typed.ssepet->findChild<GridView *>(QStringLiteral("cxGrid2"));
+        if (!QTest::qWaitFor([sepetGrid] { return sepetGrid->shownRecordCount() == 2; }, 5000))
+            return false;
+        typed.note = typed.ssepet->findChild<QPlainTextEdit *>(QStringLiteral("aciklamagir"));
+        typed.note->setFocus();
+        QTest::keyClicks(typed.note, QStringLiteral("Kargo ile"));
+        QTest::keyClick(typed.note, Qt::Key_Return);
+        QTest::keyClicks(typed.note, QStringLiteral("acil gelsin"));
+        typed.araedit = form.searchBox();
+        typed.araedit->setFocus();
+        QTest::keyClicks(typed.araedit, kSearch);
+        return true;
+    }
+
     static BasketView basketView(TForm1 &form)
     {
         QWidget *ssepet = form.tabSheet(QStringLiteral("ssepet"));
@@ -744,23 +778,10 @@ private slots:
         const auto restoreDelay = qScopeGuard([oldDelay] { setWaitNoticeDelay(oldDelay); });
 
         ProgramShell shell(shellSettings(proxy.port(), true));
-        QVERIFY(shell.start());
+        Typed typed;
+        QVERIFY(startAndType(shell, typed));
         TForm1 &form = *shell.window();
-        form.resize(1366, 768);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QWidget *ssepet = form.tabSheet(QStringLiteral("ssepet"));
-        form.activateTab(ssepet);
-        auto *sepetGrid = ssepet->findChild<GridView *>(QStringLiteral("cxGrid2"));
-        QTRY_COMPARE(sepetGrid->shownRecordCount(), 2);
-        auto *note = ssepet->findChild<QPlainTextEdit *>(QStringLiteral("aciklamagir"));
-        note->setFocus();
-        QTest::keyClicks(note, QStringLiteral("Kargo ile"));
-        QTest::keyClick(note, Qt::Key_Return);
-        QTest::keyClicks(note, QStringLiteral("acil gelsin"));
-        QLineEdit *araedit = form.searchBox();
-        araedit->setFocus();
-        QTest::keyClicks(araedit, kSearch);
+        const auto [ssepet, note, araedit] = typed;
         auto *gonder = ssepet->findChild<QPushButton *>(QStringLiteral("Button1"));
 
         PaintCounter painted(&form);
@@ -902,26 +923,11 @@ private slots:
         const auto injected = spoil(proxy, path, fault);
 
         ProgramShell shell(shellSettings(proxy.port(), fault == Fault::Slow));
-        QVERIFY(shell.start());
+        Typed typed;
+        QVERIFY(startAndType(shell, typed));
         TForm1 &form = *shell.window();
-        form.resize(1366, 768);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-
-        // What the user typed before the call goes wrong: the order note and a search text.
-        QWidget *ssepet = form.tabSheet(QStringLiteral("ssepet"));
-        form.activateTab(ssepet);
-        auto *sepetGrid = ssepet->findChild<GridView *>(QStringLiteral("cxGrid2"));
-        QTRY_COMPARE(sepetGrid->shownRecordCount(), 2);
-        auto *note = ssepet->findChild<QPlainTextEdit *>(QStringLiteral("aciklamagir"));
-        note->setFocus();
-        QTest::keyClicks(note, QStringLiteral("Kargo ile"));
-        QTest::keyClick(note, Qt::Key_Return);
-        QTest::keyClicks(note, QStringLiteral("acil gelsin"));
+        const auto [ssepet, note, araedit] = typed;
         const BasketView basketBefore = basketView(form);
-        QLineEdit *araedit = form.searchBox();
-        araedit->setFocus();
-        QTest::keyClicks(araedit, kSearch);
 
         int ticks = 0;
         QTimer ticker;

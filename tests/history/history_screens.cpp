@@ -1,6 +1,5 @@
 // Renders the statement, previous-orders and balances tabs and the three detail windows with the
 // reference server's demo data: history_screens <folder>.
-#include "core/mainwindowhost.h"
 #include "core/utils.h"
 #include "history/bakiyelersekmesi.h"
 #include "history/cariekstre.h"
@@ -12,6 +11,7 @@
 #include "platform/widgets/busyindicator.h"
 #include "server/baglantiu.h"
 #include "tests/support/appserverfixture.h"
+#include "tests/support/tabhost.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,49 +25,19 @@
 
 namespace {
 
-class ScreenHost : public MainWindowHost
+class ScreenHost : public TabHost
 {
 public:
     ScreenHost()
+        : TabHost({"sonceki", "sccariekstre", "sTabbakiyeler"}, SheetLayout::Vertical, QSize(1400, 800))
     {
-        auto *layout = new QVBoxLayout(&m_window);
-        m_tabs = new QTabWidget(&m_window);
-        layout->addWidget(m_tabs);
-        for (const char *name : {"sonceki", "sccariekstre", "sTabbakiyeler"}) {
-            auto *sheet = new QWidget;
-            sheet->setObjectName(QLatin1String(name));
-            new QVBoxLayout(sheet);
-            m_tabs->addTab(sheet, QString());
-        }
-        m_tabs->setTabText(0, QStringLiteral("Önceki Siparişler"));
-        m_tabs->setTabText(1, QStringLiteral("Cari Ekstre"));
-        m_tabs->setTabText(2, QStringLiteral("Bakiyeler"));
-        busy = new BusyIndicator(&m_window);
-        bagc.setHostName(QStringLiteral("127.0.0.1"));
-        m_window.resize(1400, 800);
+        tabs->setTabText(0, QStringLiteral("Önceki Siparişler"));
+        tabs->setTabText(1, QStringLiteral("Cari Ekstre"));
+        tabs->setTabText(2, QStringLiteral("Bakiyeler"));
+        busy = new BusyIndicator(&frame);
     }
-    TSQLConnection &connection() override { return bagc; }
-    TSonucBilgisi &session() override { return sbilgi; }
-    QWidget *window() override { return &m_window; }
-    void setTabCaption(QWidget *, const QString &) override {}
-    QString tabCaption(QWidget *) const override { return {}; }
-    void activateTab(QWidget *sheet) override { m_tabs->setCurrentWidget(sheet); }
-    QWidget *activeTab() const override { return m_tabs->currentWidget(); }
-    QLineEdit *searchBox() override { return nullptr; }
-    void startSearch() override {}
-    // No customer change in these tests.
-    void basliklariYenile() override {}
-    void sepetiYenile() override {}
-    void stokListesiniBosalt() override {}
-    QWidget *sheet(const char *name) const { return m_tabs->findChild<QWidget *>(QLatin1String(name)); }
 
-    TSQLConnection bagc;
-    TSonucBilgisi sbilgi;
     BusyIndicator *busy = nullptr;
-
-private:
-    QWidget m_window;
-    QTabWidget *m_tabs = nullptr;
 };
 
 bool save(QWidget *widget, const QString &path)

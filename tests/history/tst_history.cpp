@@ -1,6 +1,5 @@
 // The previous-orders, statement and balances tabs and their windows, against the reference server
 // in-process and a scripted server for what the reference server never answers.
-#include "core/mainwindowhost.h"
 #include "core/utils.h"
 #include "history/altpanel.h"
 #include "history/ayrinti_faturau.h"
@@ -28,6 +27,7 @@
 #include "tests/support/appserverfixture.h"
 #include "tests/support/dialoghelper.h"
 #include "tests/support/scriptedserver.h"
+#include "tests/support/tabhost.h"
 #include "tests/support/tempfolders.h"
 
 #include <QLabel>
@@ -43,53 +43,18 @@
 
 namespace {
 
-// The main window as the tabs see it: a connection, a session and a tab control.
-class TestHost : public MainWindowHost
+// The main window as the tabs see it, with the busy indicator they show while they load.
+class TestHost : public TabHost
 {
 public:
     TestHost()
+        : TabHost({"sstoklistesi", "sonceki", "sccariekstre", "sTabbakiyeler"}, SheetLayout::Vertical,
+                  QSize(1200, 800))
     {
-        m_window.resize(1200, 800);
-        auto *layout = new QVBoxLayout(&m_window);
-        m_tabs = new QTabWidget(&m_window);
-        layout->addWidget(m_tabs);
-        for (const char *name : {"sstoklistesi", "sonceki", "sccariekstre", "sTabbakiyeler"}) {
-            auto *sheet = new QWidget;
-            sheet->setObjectName(QLatin1String(name));
-            new QVBoxLayout(sheet);
-            m_tabs->addTab(sheet, QLatin1String(name));
-        }
-        busy = new BusyIndicator(&m_window);
-        bagc.setHostName(QStringLiteral("127.0.0.1"));
+        busy = new BusyIndicator(&frame);
     }
 
-    TSQLConnection &connection() override { return bagc; }
-    TSonucBilgisi &session() override { return sbilgi; }
-    QWidget *window() override { return &m_window; }
-    void setTabCaption(QWidget *sheet, const QString &caption) override
-    {
-        m_tabs->setTabText(m_tabs->indexOf(sheet), caption);
-    }
-    QString tabCaption(QWidget *sheet) const override { return m_tabs->tabText(m_tabs->indexOf(sheet)); }
-    void activateTab(QWidget *sheet) override { m_tabs->setCurrentWidget(sheet); }
-    QWidget *activeTab() const override { return m_tabs->currentWidget(); }
-    QLineEdit *searchBox() override { return nullptr; }
-    void startSearch() override {}
-    // No customer change in these tests.
-    void basliklariYenile() override {}
-    void sepetiYenile() override {}
-    void stokListesiniBosalt() override {}
-
-    QWidget *sheet(const char *name) const { return m_tabs->findChild<QWidget *>(QLatin1String(name)); }
-    QTabWidget *tabs() const { return m_tabs; }
-
-    TSQLConnection bagc;
-    TSonucBilgisi sbilgi;
     BusyIndicator *busy = nullptr;
-
-private:
-    QWidget m_window;
-    QTabWidget *m_tabs = nullptr;
 };
 
 int calls(const AppServerFixture &server, const QString &method)

@@ -70,13 +70,13 @@ struct Window
 {
     explicit Window(int port) : host(QStringLiteral("127.0.0.1"), port)
     {
-        auto *layout = host.m_window.layout();
-        upper = new TRxGIFAnimator(&host.m_window);
+        auto *layout = host.frame.layout();
+        upper = new TRxGIFAnimator(&host.frame);
         upper->setFixedHeight(0);
-        header = new TRxGIFAnimator(&host.m_window);
+        header = new TRxGIFAnimator(&host.frame);
         header->setFixedSize(409, 125);
         header->setScaledContents(true);
-        panel = new QWidget(&host.m_window);
+        panel = new QWidget(&host.frame);
         panel->setFixedHeight(40);
         pictures = new TRealTimeMarquee(panel);
         pictures->setFixedHeight(0);
@@ -116,7 +116,7 @@ struct Window
         return QTest::qWaitFor([this] { return continued; }, 20000);
     }
 
-    QString caption(const char *sheet) const { return host.tabCaption(host.tabSheet(QLatin1String(sheet))); }
+    QString caption(const char *sheet) const { return host.tabCaption(host.sheet(sheet)); }
 
     MessagesHost host;
     AcilisHedefleri hedef;
@@ -180,7 +180,7 @@ void TestAcilisYukleri::loadsFillTheWindow()
     ScriptedServer server;
     scriptAll(server);
     Window w(server.port());
-    w.host.m_window.show();
+    w.host.frame.show();
     QVERIFY(w.run());
 
     QCOMPARE(w.header_loads, 1);
@@ -249,7 +249,7 @@ void TestAcilisYukleri::bottomBanner()
     Window w(server.port());
     // As if designed otherwise, to see what the load changes.
     w.panel->setFixedHeight(90);
-    w.host.m_window.show();
+    w.host.frame.show();
     DialogHelper dialogs;
     QVERIFY(w.run());
     QCOMPARE(dialogs.dialogCount(), 0);
@@ -281,7 +281,7 @@ void TestAcilisYukleri::upperStrip()
     server.answer(ScriptedServer::methodPath("BannerResimVer2"), stream(bytes, announced));
     Window w(server.port());
     w.upper->setFixedHeight(30);
-    w.host.m_window.show();
+    w.host.frame.show();
     DialogHelper dialogs;
     QVERIFY(w.run());
     QCOMPARE(dialogs.dialogCount(), 0);
@@ -318,7 +318,7 @@ void TestAcilisYukleri::serverErrorsEndOnlyTheirLoad()
     server.answer(ScriptedServer::methodPath("AcilisReklamAdet"), result({3}));
     server.answer(ScriptedServer::methodPath(method.toStdString()), {500, R"({"error":"Sunucu hatası"})"});
     Window w(server.port());
-    w.host.m_window.show();
+    w.host.frame.show();
     DialogHelper dialogs;
     QVERIFY(w.run());
     QCOMPARE(dialogs.dialogCount(), 0);
@@ -346,7 +346,7 @@ void TestAcilisYukleri::noConnection()
 {
     RefusingPort refusing;
     Window w(refusing.port());
-    w.host.m_window.show();
+    w.host.frame.show();
     DialogHelper dialogs;
     for (int i = 0; i < 6; ++i)
         dialogs.pressOnNext(QStringLiteral("Tamam"));
@@ -374,7 +374,7 @@ void TestAcilisYukleri::demoData()
         });
     QVERIFY(bilgi.ok() && bilgi.value);
     w.host.sbilgi = *bilgi.value;
-    w.host.m_window.show();
+    w.host.frame.show();
     QVERIFY(w.run());
     const int duyurular =
         server.query("SELECT COUNT(*) FROM DUYURU WHERE REKLAM = 0").first().first().toInt();

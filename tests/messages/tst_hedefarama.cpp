@@ -38,10 +38,10 @@ private slots:
         ScriptedServer server;
         StokAramaHost host(QStringLiteral("127.0.0.1"), server.port());
         QMenu popstok;
-        StokListesi stok(host, host.tabSheet("sstoklistesi"), nullptr, &popstok);
+        StokListesi stok(host, host.sheet("sstoklistesi"), nullptr, &popstok);
         host.stok = &stok;
-        host.m_window.show();
-        host.activateTab(host.tabSheet("sTabSheetduyuru"));
+        host.frame.show();
+        host.activateTab(host.sheet("sTabSheetduyuru"));
         DialogHelper dialogs;
         dialogs.pressOnNext(QStringLiteral("Tamam"));
         HedefYonlendir(host, QStringLiteral("X"));
@@ -57,7 +57,7 @@ private slots:
         ScriptedServer server;
         StokAramaHost host(QStringLiteral("127.0.0.1"), server.port());
         QMenu popstok;
-        StokListesi stok(host, host.tabSheet("sstoklistesi"), nullptr, &popstok);
+        StokListesi stok(host, host.sheet("sstoklistesi"), nullptr, &popstok);
         host.stok = &stok;
         DialogHelper dialogs;
         HedefYonlendir(host, QStringLiteral("#KAMPANYA#"));

@@ -230,10 +230,10 @@ void TestMessages::duyurularLoad()
                      ekran(3, hexOf(red).toLower(), "Üç", QString())});
     server.answer(ScriptedServer::methodPath("AcilisEkranlarVer2"), result(TJSONMarshal::marshal(all)));
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
-    TDuyuruSekmesi tab(host, host.tabSheet("sTabSheetduyuru"), nullptr);
+    TDuyuruSekmesi tab(host, host.sheet("sTabSheetduyuru"), nullptr);
     QSignalSpy loaded(&tab, &TDuyuruSekmesi::loaded);
-    host.m_window.show();
-    host.activateTab(host.tabSheet("sTabSheetduyuru"));
+    host.frame.show();
+    host.activateTab(host.sheet("sTabSheetduyuru"));
     QVERIFY(loaded.wait(10000));
     QCOMPARE(loaded.first().first().toBool(), false);
     GridView *grid = tab.grid();
@@ -250,7 +250,7 @@ void TestMessages::duyurularLoad()
     QVERIFY(!tab.targetColumn()->Visible());
     QVERIFY(!tab.targetColumn()->VisibleForCustomization());
     // The caption's count is not this load's business.
-    QCOMPARE(host.tabCaption(host.tabSheet("sTabSheetduyuru")), QStringLiteral("Duyurular"));
+    QCOMPARE(host.tabCaption(host.sheet("sTabSheetduyuru")), QStringLiteral("Duyurular"));
 
     // An empty list empties the grid without a message.
     server.answer(ScriptedServer::methodPath("AcilisEkranlarVer2"),
@@ -274,7 +274,7 @@ void TestMessages::duyurularBadPictureKeepsRows()
     server.answerOnce(path, result(TJSONMarshal::marshal(bad)));
     server.answerOnce(path, {500, R"({"error":"Sunucu hatası"})"});
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
-    TDuyuruSekmesi tab(host, host.tabSheet("sTabSheetduyuru"), nullptr);
+    TDuyuruSekmesi tab(host, host.sheet("sTabSheetduyuru"), nullptr);
     QSignalSpy loaded(&tab, &TDuyuruSekmesi::loaded);
     tab.sTabSheetduyuruShow();
     QVERIFY(loaded.wait(10000));
@@ -299,7 +299,7 @@ void TestMessages::duyurularNoConnection()
 {
     RefusingPort refusing;
     MessagesHost host(QStringLiteral("127.0.0.1"), refusing.port());
-    TDuyuruSekmesi tab(host, host.tabSheet("sTabSheetduyuru"), nullptr);
+    TDuyuruSekmesi tab(host, host.sheet("sTabSheetduyuru"), nullptr);
     QSignalSpy loaded(&tab, &TDuyuruSekmesi::loaded);
     DialogHelper dialogs;
     dialogs.pressOnNext(QStringLiteral("Tamam"));
@@ -338,10 +338,10 @@ void TestMessages::duyurularDoubleClick()
     all.setEkranlar({ekran(1, hexOf(jpeg(Qt::blue)), "Bir", hedef)});
     server.answer(ScriptedServer::methodPath("AcilisEkranlarVer2"), result(TJSONMarshal::marshal(all)));
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
-    TDuyuruSekmesi duyurular(host, host.tabSheet("sTabSheetduyuru"), nullptr);
+    TDuyuruSekmesi duyurular(host, host.sheet("sTabSheetduyuru"), nullptr);
     QSignalSpy loaded(&duyurular, &TDuyuruSekmesi::loaded);
-    host.m_window.show();
-    host.activateTab(host.tabSheet("sTabSheetduyuru"));
+    host.frame.show();
+    host.activateTab(host.sheet("sTabSheetduyuru"));
     QVERIFY(loaded.wait(10000));
     QCOMPARE(duyurular.grid()->recordCount(), 1);
     duyurular.grid()->setFocusedRecord(0);
@@ -362,7 +362,7 @@ void TestMessages::duyurularOneLoadAtATime()
     slow.delayMs = 400;
     server.answer(ScriptedServer::methodPath("AcilisEkranlarVer2"), slow);
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
-    TDuyuruSekmesi tab(host, host.tabSheet("sTabSheetduyuru"), nullptr);
+    TDuyuruSekmesi tab(host, host.sheet("sTabSheetduyuru"), nullptr);
     QSignalSpy loaded(&tab, &TDuyuruSekmesi::loaded);
     tab.sTabSheetduyuruShow();
     QVERIFY(tab.isLoading());
@@ -412,9 +412,9 @@ void TestMessages::reklamPaging()
     ScriptedServer server;
     scriptAds(server, {"#KAMPANYA#", "OC 90", ""});
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
-    Tacilisreklam pager(&host.m_window);
+    Tacilisreklam pager(&host.frame);
     QSignalSpy pages(&pager, &Tacilisreklam::pageLoaded);
-    pager.Ac(&host.m_window, host.bagc, host.sbilgi);
+    pager.Ac(&host.frame, host.bagc, host.sbilgi);
     pager.show();
     QVERIFY(pages.wait(10000));
     QCOMPARE(counter(pager), QStringLiteral("1 / 3"));
@@ -462,9 +462,9 @@ void TestMessages::reklamFirstPageTakesTheStartupCount()
     ScriptedServer server;
     scriptAds(server, {"#KAMPANYA#", "OC 90", ""});
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
-    Tacilisreklam pager(&host.m_window);
+    Tacilisreklam pager(&host.frame);
     QSignalSpy pages(&pager, &Tacilisreklam::pageLoaded);
-    pager.Ac(&host.m_window, host.bagc, host.sbilgi, 3);
+    pager.Ac(&host.frame, host.bagc, host.sbilgi, 3);
     pager.show();
     QVERIFY(pages.wait(10000));
     QCOMPARE(counter(pager), QStringLiteral("1 / 3"));
@@ -491,9 +491,9 @@ void TestMessages::reklamKeysClose()
     ScriptedServer server;
     scriptAds(server, {"#KAMPANYA#", "OC 90", "X"});
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
-    Tacilisreklam pager(&host.m_window);
+    Tacilisreklam pager(&host.frame);
     QSignalSpy pages(&pager, &Tacilisreklam::pageLoaded);
-    pager.Ac(&host.m_window, host.bagc, host.sbilgi);
+    pager.Ac(&host.frame, host.bagc, host.sbilgi);
     pager.show();
     QVERIFY(pages.wait(10000));
     QTest::keyClick(&pager, Qt::Key(key));
@@ -518,9 +518,9 @@ void TestMessages::reklamChoose()
     ScriptedServer server;
     scriptAds(server, {hedef});
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
-    Tacilisreklam pager(&host.m_window);
+    Tacilisreklam pager(&host.frame);
     QSignalSpy pages(&pager, &Tacilisreklam::pageLoaded);
-    pager.Ac(&host.m_window, host.bagc, host.sbilgi);
+    pager.Ac(&host.frame, host.bagc, host.sbilgi);
     pager.show();
     QVERIFY(pages.wait(10000));
     QWidget *picture = pager.findChild<ZoomImage *>("cxImage1")->findChild<QWidget *>("picture");
@@ -560,7 +560,7 @@ void TestMessages::reklamGosterRoutesOnce()
     QCOMPARE(host.activeTab()->objectName(), QStringLiteral("syeniler"));
     QVERIFY(goruldu);
     // At most once per run.
-    host.activateTab(host.tabSheet("sstoklistesi"));
+    host.activateTab(host.sheet("sstoklistesi"));
     yukleri->AcilisReklamGoster();
     QCOMPARE(dialogs.dialogCount(), 1);
     QCOMPARE(host.activeTab()->objectName(), QStringLiteral("sstoklistesi"));
@@ -586,7 +586,7 @@ void TestMessages::mailSends()
     host.sbilgi.setBILGISAYARID(QStringLiteral("DEMO-BAYI"));
     // Acting for another customer: the account registered to the computer still travels.
     host.sbilgi.setCARINO(105);
-    Tmailform form(&host.m_window, host.bagc, host.sbilgi);
+    Tmailform form(&host.frame, host.bagc, host.sbilgi);
     const TSQLConnection *clone = form.connection();
     form.show();
     fill(form, QStringLiteral("  Sipariş hk."), QStringLiteral("merhaba\niki kelime"));
@@ -648,7 +648,7 @@ void TestMessages::mailValidation()
     QFETCH(QString, focus);
     ScriptedServer server;
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
-    Tmailform form(&host.m_window, host.bagc, host.sbilgi);
+    Tmailform form(&host.frame, host.bagc, host.sbilgi);
     form.show();
     fill(form, title, text);
     DialogHelper dialogs;
@@ -673,7 +673,7 @@ void TestMessages::mailFailure()
     // The computer has no account record: nothing can be sent.
     server.answer(ScriptedServer::methodPath("MobilCariBilgisiGetir"), result(nullptr));
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
-    Tmailform form(&host.m_window, host.bagc, host.sbilgi);
+    Tmailform form(&host.frame, host.bagc, host.sbilgi);
     form.show();
     fill(form, QStringLiteral("Konu"), QStringLiteral("metin"));
     DialogHelper dialogs;
@@ -688,7 +688,7 @@ void TestMessages::mailFailure()
     // A refused connection: the same message, once, no connection message.
     RefusingPort refusing;
     host.bagc.setPort(refusing.port());
-    Tmailform second(&host.m_window, host.bagc, host.sbilgi);
+    Tmailform second(&host.frame, host.bagc, host.sbilgi);
     second.show();
     fill(second, QStringLiteral("Konu"), QStringLiteral("metin"));
     dialogs.pressOnNext(QStringLiteral("Tamam"));
@@ -710,7 +710,7 @@ void TestMessages::mailCloseIgnoredWhileSending()
     server.answer(ScriptedServer::methodPath("MobilCariBilgisiGetir"), slow);
     server.answer(ScriptedServer::methodPath("MailGonserCariNormal"), result(1));
     MessagesHost host(QStringLiteral("127.0.0.1"), server.port());
-    Tmailform form(&host.m_window, host.bagc, host.sbilgi);
+    Tmailform form(&host.frame, host.bagc, host.sbilgi);
     form.show();
     fill(form, QStringLiteral("Konu"), QStringLiteral("metin"));
     DialogHelper dialogs;

@@ -1,6 +1,5 @@
 // The customer selection, the customer change and the reports window, against the reference server
 // in-process and a scripted server for answers the reference server never gives.
-#include "core/mainwindowhost.h"
 #include "core/utils.h"
 #include "platform/dbx/dbxtable.h"
 #include "platform/dbx/jsonmarshal.h"
@@ -19,6 +18,7 @@
 #include "tests/support/appserverfixture.h"
 #include "tests/support/dialoghelper.h"
 #include "tests/support/scriptedserver.h"
+#include "tests/support/tabhost.h"
 #include "tests/support/tempfolders.h"
 
 #include <QDateTimeEdit>
@@ -37,52 +37,17 @@
 
 namespace {
 
-class TestHost : public MainWindowHost
+// Records the customer change's steps in the window.
+class TestHost : public TabHost
 {
 public:
-    TestHost()
-    {
-        auto *layout = new QVBoxLayout(&m_window);
-        m_search = new QLineEdit(&m_window);
-        layout->addWidget(m_search);
-        m_tabs = new QTabWidget(&m_window);
-        layout->addWidget(m_tabs);
-        for (const char *name : {"sstoklistesi", "ssepet"}) {
-            auto *sheet = new QWidget;
-            sheet->setObjectName(QLatin1String(name));
-            m_tabs->addTab(sheet, QLatin1String(name));
-        }
-        m_tabs->setCurrentIndex(1);
-        m_sheets.sstoklistesi = tabSheet(QStringLiteral("sstoklistesi"));
-        m_sheets.ssepet = tabSheet(QStringLiteral("ssepet"));
-        bagc.setHostName(QStringLiteral("127.0.0.1"));
-    }
+    TestHost() : TabHost({"sstoklistesi", "ssepet"}, SheetLayout::None) { tabs->setCurrentIndex(1); }
 
-    TSQLConnection &connection() override { return bagc; }
-    TSonucBilgisi &session() override { return sbilgi; }
-    QWidget *window() override { return &m_window; }
-    void setTabCaption(QWidget *sheet, const QString &caption) override
-    {
-        m_tabs->setTabText(m_tabs->indexOf(sheet), caption);
-    }
-    QString tabCaption(QWidget *sheet) const override { return m_tabs->tabText(m_tabs->indexOf(sheet)); }
-    void activateTab(QWidget *sheet) override { m_tabs->setCurrentWidget(sheet); }
-    QWidget *activeTab() const override { return m_tabs->currentWidget(); }
-    const TabSheets &sheets() const override { return m_sheets; }
-    QWidget *tabSheet(const QString &name) const { return m_tabs->findChild<QWidget *>(name); }
-    QLineEdit *searchBox() override { return m_search; }
-    void startSearch() override {}
     void basliklariYenile() override { steps << QStringLiteral("baslik:") + sbilgi.CariAdi(); }
     void sepetiYenile() override { steps << QStringLiteral("sepet:") + QString::number(sbilgi.CARINO()); }
     void stokListesiniBosalt() override { steps << QStringLiteral("stok"); }
 
-    TSQLConnection bagc;
-    TSonucBilgisi sbilgi;
     QStringList steps;
-    QWidget m_window;
-    QTabWidget *m_tabs = nullptr;
-    QLineEdit *m_search = nullptr;
-    TabSheets m_sheets;
 };
 
 boost::json::array parameters(const ScriptedServer::Request &request)
@@ -801,7 +766,7 @@ void SalesTest::customerChangeUpdatesMainWindow()
     TestHost host;
     host.bagc.setPort(m_server->port());
     host.sbilgi = login(QStringLiteral("DEMO-PLASIYER"));
-    host.m_search->setText(QStringLiteral("FİLTRE"));
+    host.araedit->setText(QStringLiteral("FİLTRE"));
     DialogHelper dialogs;
     dialogs.interactOnNext([](QWidget *dialog) -> QString {
         auto *w = qobject_cast<Tseccari *>(dialog);
@@ -820,10 +785,10 @@ void SalesTest::customerChangeUpdatesMainWindow()
     QCOMPARE(host.steps, QStringList({QStringLiteral("baslik:") + host.sbilgi.CariAdi(),
                                       QStringLiteral("sepet:") + QString::number(host.sbilgi.CARINO()),
                                       QStringLiteral("stok")}));
-    QWidget *stok = host.tabSheet(QStringLiteral("sstoklistesi"));
+    QWidget *stok = host.sheet("sstoklistesi");
     QCOMPARE(host.tabCaption(stok), QStringLiteral("0=Stok Listesi"));
     QCOMPARE(host.activeTab(), stok);
-    QCOMPARE(host.m_search->selectedText(), QStringLiteral("FİLTRE"));
+    QCOMPARE(host.araedit->selectedText(), QStringLiteral("FİLTRE"));
 
     // Closing the window through its frame changes nothing but still refreshes the main window.
     const int carino = host.sbilgi.CARINO();

@@ -3,7 +3,6 @@
 // Built with RAVLA_ASAN=ON, a worker that touched the tab or the window after it went fails here.
 #include "catalogue/stoklistesi.h"
 #include "catalogue/urunlistesi.h"
-#include "core/mainwindowhost.h"
 #include "core/utils.h"
 #include "history/cariekstre.h"
 #include "history/oncekisiparisler.h"
@@ -14,6 +13,7 @@
 #include "server/baglantiu.h"
 #include "tests/support/dialoghelper.h"
 #include "tests/support/scriptedserver.h"
+#include "tests/support/tabhost.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -26,56 +26,20 @@ namespace {
 
 constexpr int kAnswerDelayMs = 400;
 
-// The main window as a tab sees it.
-class Host : public MainWindowHost
+// The main window as a tab sees it, with the busy indicator the tabs show while they load.
+class Host : public TabHost
 {
 public:
     explicit Host(int port)
+        : TabHost({"sstoklistesi", "syeniler", "sonceki", "sccariekstre", "sTabSheetduyuru"})
     {
-        auto *layout = new QVBoxLayout(&m_window);
-        araedit = new QLineEdit(&m_window);
-        layout->addWidget(araedit);
-        tabs = new QTabWidget(&m_window);
-        layout->addWidget(tabs);
-        for (const char *name : {"sstoklistesi", "syeniler", "sonceki", "sccariekstre", "sTabSheetduyuru"}) {
-            auto *sheet = new QWidget;
-            sheet->setObjectName(QLatin1String(name));
-            new QVBoxLayout(sheet);
-            tabs->addTab(sheet, QLatin1String(name));
-        }
-        busy = new BusyIndicator(&m_window);
-        bagc.setHostName(QStringLiteral("127.0.0.1"));
+        busy = new BusyIndicator(&frame);
         bagc.setPort(port);
         sbilgi.setCARINO(101);
         sbilgi.setMusteriTipi(3);
     }
 
-    QWidget *sheet(const char *name) const { return tabs->findChild<QWidget *>(QLatin1String(name)); }
-
-    TSQLConnection &connection() override { return bagc; }
-    TSonucBilgisi &session() override { return sbilgi; }
-    QWidget *window() override { return &m_window; }
-    void setTabCaption(QWidget *sheet, const QString &caption) override
-    {
-        tabs->setTabText(tabs->indexOf(sheet), caption);
-    }
-    QString tabCaption(QWidget *sheet) const override { return tabs->tabText(tabs->indexOf(sheet)); }
-    void activateTab(QWidget *sheet) override { tabs->setCurrentWidget(sheet); }
-    QWidget *activeTab() const override { return tabs->currentWidget(); }
-    QLineEdit *searchBox() override { return araedit; }
-    void startSearch() override {}
-    void basliklariYenile() override {}
-    void sepetiYenile() override {}
-    void stokListesiniBosalt() override {}
-
-    TSQLConnection bagc;
-    TSonucBilgisi sbilgi;
-    QLineEdit *araedit = nullptr;
-    QTabWidget *tabs = nullptr;
     BusyIndicator *busy = nullptr;
-
-private:
-    QWidget m_window;
 };
 
 // A table the size of a real answer, so that filling it takes the worker a while.
