@@ -6,6 +6,7 @@
 #include "core/utils.h"
 #include "platform/desktop/screen.h"
 #include "platform/desktop/shellopen.h"
+#include "platform/grid/gridlayoutstore.h"
 #include "platform/system/processend.h"
 #include "platform/widgets/busyindicator.h"
 #include "platform/widgets/realtimemarquee.h"
@@ -17,6 +18,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -341,6 +343,8 @@ QFrame *TForm1::buildBottomPanel()
     marquee->setStyleSheet(QStringLiteral("background: rgb(253, 253, 253); color: #1d4e89;"));
     kayanyazi = marquee;
     layout->addWidget(marquee);
+    // The start-up loads size the panel to the banner that came; a compact window lowers it.
+    Panel5->installEventFilter(this);
     return Panel5;
 }
 
@@ -388,6 +392,11 @@ void TForm1::buildMenus()
 {
     // The items are connected by the program shell; only the drop-down of "Menü" is the window's own.
     Genelmenu = newMenu("Genelmenu", this);
+    m_items.HizliSiparis1 = addItem(Genelmenu, "HizliSiparis1", QStringLiteral("Hızlı Sipariş"));
+    m_items.HizliSiparis1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    m_items.HizliSiparis1->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_items.HizliSiparis1); // the shortcut works while the menu is closed
+    addSeparator(Genelmenu, "N12");
     m_items.M1 = addItem(Genelmenu, "M1", QStringLiteral("Mail Gönder"));
     addSeparator(Genelmenu, "N1");
     m_items.N4 = addItem(Genelmenu, "N4", QStringLiteral("Şifre Değiştirme İsteği"));
@@ -417,6 +426,7 @@ void TForm1::buildMenus()
 
     poponceki = newMenu("poponceki", this);
     m_items.S1 = addItem(poponceki, "S1", QStringLiteral("Siparişi İncele"));
+    m_items.TekrarSiparis1 = addItem(poponceki, "TekrarSiparis1", QStringLiteral("Tekrar Sipariş Ver"));
     addSeparator(poponceki, "N10");
     m_items.SipariBakiyeleriniz1 =
         addItem(poponceki, "SipariBakiyeleriniz1", QStringLiteral("Sipariş Bakiyeleriniz"));
@@ -544,8 +554,12 @@ void TForm1::SpeedButton2Click()
 
 bool TForm1::FormCloseQuery()
 {
-    if (MesajGoster(kExitQuestion, mtConfirmation, mbYesNo, mbYes) == mrYes)
+    if (MesajGoster(kExitQuestion, mtConfirmation, mbYesNo, mbYes) == mrYes) {
+        // The process ends at once: a layout change of the last moment is written first.
+        if (GridLayoutStore *layouts = GridLayoutStore::current())
+            layouts->flush();
         ProgramiSonlandir();
+    }
     // Only a test's process-end handler comes back here: the window stays either way.
     return false;
 }
@@ -577,7 +591,45 @@ void TForm1::setCompact(bool compact)
     musteritus->setMinimumHeight(compact ? 30 : 36);
     Panel2->layout()->setContentsMargins(8, compact ? 3 : 6, 8, compact ? 3 : 6);
     sPageControl1->setTabHeight(compact ? 32 : TPageControl::tabMinimum.height());
+    kayanyazi->setFixedHeight(compact ? 30 : 40);
+    QFont marqueeFont = kayanyazi->font();
+    marqueeFont.setPixelSize(compact ? 20 : 24);
+    kayanyazi->setFont(marqueeFont);
     placeLegend();
+    fitBottomPanel();
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Panel5 && event->type() == QEvent::Resize)
+        fitBottomPanel();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::fitBottomPanel()
+{
+    const bool banner = RealTimeMarquee1->isVisibleTo(Panel5) && !Image3->pixmap().isNull();
+    int height = kayanyazi->height();
+    if (banner) {
+        const QPixmap shown = Image3->pixmap();
+        if (shown.cacheKey() != m_lowerBannerKey)
+            m_lowerBanner = shown; // a new banner came
+        // About half of the demo's 80 pixels: two rows of a list more on a 768-pixel screen.
+        const int most = m_compact == 1 ? 44 : m_lowerBanner.height();
+        const QPixmap fitted = m_lowerBanner.height() > most
+                                   ? m_lowerBanner.scaledToHeight(most, Qt::SmoothTransformation)
+                                   : m_lowerBanner;
+        if (fitted.cacheKey() != shown.cacheKey()) {
+            Image3->setPixmap(fitted);
+            RealTimeMarquee1->refreshItems();
+        }
+        m_lowerBannerKey = Image3->pixmap().cacheKey();
+        if (RealTimeMarquee1->height() != fitted.height())
+            RealTimeMarquee1->setFixedHeight(fitted.height());
+        height += fitted.height();
+    }
+    if (Panel5->height() != height && Panel5->minimumHeight() != height)
+        Panel5->setFixedHeight(height);
 }
 
 void TForm1::placeLegend()
@@ -585,12 +637,18 @@ void TForm1::placeLegend()
     const bool compact = m_compact == 1;
     // The status legend goes up beside the search box where the bar has room for it (not beside
     // "Başka Cari Seç" on a narrow window), and leaves its row to the lists.
+    // Sales staff have "Başka Cari Seç" there too: on a compact screen the search box gives up what
+    // the legend lacks, down to room for a long part code.
+    constexpr int searchWidth = 340;
+    constexpr int narrowSearchWidth = 230;
     int used = 16;
     for (QWidget *w : Panel2->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (w != Panel3 && !w->isHidden())
+        if (w != Panel3 && w != araedit && !w->isHidden())
             used += qMax(w->sizeHint().width(), w->minimumWidth()) + 6;
     }
-    const bool up = compact && used + Panel3->layout()->sizeHint().width() <= width();
+    const int lacking = used + searchWidth + 6 + Panel3->layout()->sizeHint().width() - width();
+    const bool up = compact && lacking <= searchWidth - narrowSearchWidth;
+    araedit->setFixedWidth(up && lacking > 0 ? searchWidth - lacking : searchWidth);
     Panel3->setFixedHeight(up ? 30 : compact ? 24 : 32);
     Panel3->layout()->setContentsMargins(8, compact ? 0 : 2, 8, compact ? 0 : 2);
     if (up == m_legendUp)

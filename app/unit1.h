@@ -4,6 +4,7 @@
 #include "core/mainwindowhost.h"
 
 #include <QMainWindow>
+#include <QPixmap>
 #include <memory>
 
 class BusyIndicator;
@@ -31,6 +32,7 @@ public:
     struct MenuItems
     {
         // Genelmenu
+        QAction *HizliSiparis1 = nullptr; // also Ctrl+H anywhere in the window
         QAction *M1 = nullptr;
         QAction *N4 = nullptr;
         QAction *W1 = nullptr;
@@ -46,6 +48,7 @@ public:
         QAction *HepsiniSil1 = nullptr;
         // poponceki
         QAction *S1 = nullptr;
+        QAction *TekrarSiparis1 = nullptr;
         QAction *SipariBakiyeleriniz1 = nullptr;
         QAction *T1 = nullptr;
         // popekstre
@@ -142,6 +145,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildWindow();
@@ -155,6 +159,8 @@ private:
     // so that the tabs' lists keep their rows.
     void setCompact(bool compact);
     void placeLegend();
+    // The bottom panel: the lower banner, lowered on a compact window, and the text marquee.
+    void fitBottomPanel();
     void FormCreate();
     bool FormCloseQuery();
 
@@ -192,4 +198,6 @@ private:
     QList<QLabel *> m_headerTexts;
     int m_compact = -1;
     bool m_legendUp = false;
+    QPixmap m_lowerBanner;       // the lower banner as it arrived
+    qint64 m_lowerBannerKey = 0; // the picture shown for it
 };

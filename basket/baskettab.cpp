@@ -9,10 +9,11 @@
 #include "platform/dbx/datasetloader.h"
 #include "platform/grid/gridcolumn.h"
 #include "platform/grid/gridexport.h"
+#include "platform/grid/gridspec.h"
 #include "platform/grid/gridview.h"
-#include "platform/system/async.h"
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"
+#include "platform/widgets/totalspanel.h"
 #include "rules/money.h"
 #include "rules/sepettoplam.h"
 
@@ -39,91 +40,75 @@ namespace {
 const QString kMoney = QStringLiteral("#,###,##0.00");
 const QString kSecCaption = QStringLiteral("Seç");
 
-enum class Shown { Always, Yes, Hidden, Never };
+// Always: shown and not offered in the chooser; Yes: shown; Hidden: offered; Never: neither.
+namespace Shown {
+constexpr auto Always = GridColumnSpec::Fixed;
+constexpr auto Yes = GridColumnSpec::Shown;
+constexpr auto Hidden = GridColumnSpec::Offered;
+constexpr auto Never = GridColumnSpec::Hidden;
+} // namespace Shown
 
-struct ColumnDef
+GridColumnSpec column(const char *field, const char *caption, GridColumnSpec::Show shown, int tag,
+                      GridValueKind kind = GridValueKind::Text)
 {
-    const char *field;
-    const char *caption;
-    Shown shown;
-    int tag;
-};
+    return GridColumnSpec(QLatin1String(field), QString::fromUtf8(caption), kind, tag, shown);
+}
 
 // The basket grid's columns in their order.
-const ColumnDef kColumns[] = {
-    {"SEC", "Seç", Shown::Always, 1},
-    {"VERILISTARIHI", "Sipariş Tarihi", Shown::Yes, 1},
-    {"SIRANO", "", Shown::Never, 1},
-    {"SIPARISNO", "Sipariş No", Shown::Hidden, 1},
-    {"CARINO", "", Shown::Never, 1},
-    {"TARIH", "Tarih", Shown::Hidden, 1},
-    {"AKTAR", "", Shown::Never, 1},
-    {"STOKNO", "", Shown::Never, 1},
-    {"BARKOD", "Barkod", Shown::Yes, 2},
-    {"FINISHKOD", "FinishKod", Shown::Yes, 2},
-    {"OEMNO", "OEMNo", Shown::Yes, 2},
-    {"STOKADI", "Stok Açıklama", Shown::Yes, 3},
-    {"MIKTAR", "Miktar", Shown::Yes, 1},
-    {"BIRIMFIYAT", "Birim Fiyat", Shown::Yes, 1},
-    {"TUTAR", "Tutar", Shown::Yes, 1},
-    {"INDIRIMYAZI", "İndirim Oran", Shown::Yes, 2},
-    {"INDIRIMORANI1", "İndirim Oranı %", Shown::Never, 1},
-    {"INDIRIMORANI2", "", Shown::Never, 1},
-    {"INDIRIMORANI3", "", Shown::Never, 1},
-    {"INDIRIMTUTAR", "İndirim Tutar", Shown::Never, 1},
-    {"NETBIRIMFIYAT", "Net Fiyat", Shown::Yes, 1},
-    {"KDV", "KDV", Shown::Yes, 1},
-    {"VERGITUTARI", "Vergi Tutarı", Shown::Yes, 1},
-    {"NETTUTAR", "Net Tutar", Shown::Yes, 1},
-    {"KUR", "Kur", Shown::Hidden, 1},
-    {"KURTL", "", Shown::Never, 1},
-    {"VERENIDNO", "", Shown::Never, 1},
-    {"SAAT", "Saat", Shown::Hidden, 1},
-    {"TESLIMID", "", Shown::Never, 1},
-    {"KARGOID", "", Shown::Never, 1},
-    {"ACIKLAMA", "Açıklama", Shown::Hidden, 1},
-    {"IDNO", "", Shown::Never, 1},
-    {"VERENSIRANO", "", Shown::Never, 1},
-    {"VEREN", "Veren", Shown::Yes, 1},
-    {"CARIKOD", "Cari Kod", Shown::Never, 1},
-    {"CARIADI", "Cari Adı", Shown::Never, 1},
-    {"OEM1", "", Shown::Hidden, 1},
-    {"OEM2", "", Shown::Hidden, 1},
-    {"OEM3", "", Shown::Hidden, 1},
-    {"OEM4", "", Shown::Hidden, 1},
-    {"STOK_STOKNO", "", Shown::Never, 1},
-    {"URETICIKODU", "", Shown::Never, 1},
-    {"DIGERADI", "", Shown::Hidden, 1},
-    {"DPKOD", "", Shown::Hidden, 1},
-    {"PKOD", "", Shown::Hidden, 1},
-    {"MARKA", "Marka", Shown::Hidden, 1},
-    {"MODEL", "Model", Shown::Hidden, 1},
-    {"ANAGRUP", "Ana Grup", Shown::Hidden, 1},
-    {"OZELKOD", "Özel Kod", Shown::Hidden, 1},
-    {"DURUM", "Durum", Shown::Yes, 1},
-    {"KALAN", "Kalan", Shown::Yes, 1},
-    {"INDIRIMORANI4", "", Shown::Hidden, 1},
+const GridColumnSpec kColumns[] = {
+    column("SEC", "Seç", Shown::Always, 1, GridValueKind::Check).unfiltered(),
+    column("VERILISTARIHI", "Sipariş Tarihi", Shown::Yes, 1, GridValueKind::Date).count(),
+    column("SIRANO", "", Shown::Never, 1),
+    column("SIPARISNO", "Sipariş No", Shown::Hidden, 1),
+    column("CARINO", "", Shown::Never, 1),
+    column("TARIH", "Tarih", Shown::Hidden, 1, GridValueKind::Date),
+    column("AKTAR", "", Shown::Never, 1),
+    column("STOKNO", "", Shown::Never, 1),
+    column("BARKOD", "Barkod", Shown::Yes, 2),
+    column("FINISHKOD", "FinishKod", Shown::Yes, 2),
+    column("OEMNO", "OEMNo", Shown::Yes, 2),
+    column("STOKADI", "Stok Açıklama", Shown::Yes, 3).wrapped(),
+    column("MIKTAR", "Miktar", Shown::Yes, 1, GridValueKind::Qty).sum(),
+    column("BIRIMFIYAT", "Birim Fiyat", Shown::Yes, 1, GridValueKind::Money),
+    column("TUTAR", "Tutar", Shown::Yes, 1, GridValueKind::Money),
+    column("INDIRIMYAZI", "İndirim Oran", Shown::Yes, 2).aligned(Qt::AlignCenter),
+    column("INDIRIMORANI1", "İndirim Oranı %", Shown::Never, 1),
+    column("INDIRIMORANI2", "", Shown::Never, 1),
+    column("INDIRIMORANI3", "", Shown::Never, 1),
+    column("INDIRIMTUTAR", "İndirim Tutar", Shown::Never, 1, GridValueKind::Money),
+    column("NETBIRIMFIYAT", "Net Fiyat", Shown::Yes, 1, GridValueKind::Money),
+    column("KDV", "KDV", Shown::Yes, 1),
+    column("VERGITUTARI", "Vergi Tutarı", Shown::Yes, 1, GridValueKind::Money),
+    column("NETTUTAR", "Net Tutar", Shown::Yes, 1, GridValueKind::Money).sum(),
+    column("KUR", "Kur", Shown::Hidden, 1),
+    column("KURTL", "", Shown::Never, 1),
+    column("VERENIDNO", "", Shown::Never, 1),
+    column("SAAT", "Saat", Shown::Hidden, 1),
+    column("TESLIMID", "", Shown::Never, 1),
+    column("KARGOID", "", Shown::Never, 1),
+    column("ACIKLAMA", "Açıklama", Shown::Hidden, 1),
+    column("IDNO", "", Shown::Never, 1),
+    column("VERENSIRANO", "", Shown::Never, 1),
+    column("VEREN", "Veren", Shown::Yes, 1),
+    column("CARIKOD", "Cari Kod", Shown::Never, 1),
+    column("CARIADI", "Cari Adı", Shown::Never, 1),
+    column("OEM1", "", Shown::Hidden, 1),
+    column("OEM2", "", Shown::Hidden, 1),
+    column("OEM3", "", Shown::Hidden, 1),
+    column("OEM4", "", Shown::Hidden, 1),
+    column("STOK_STOKNO", "", Shown::Never, 1),
+    column("URETICIKODU", "", Shown::Never, 1),
+    column("DIGERADI", "", Shown::Hidden, 1),
+    column("DPKOD", "", Shown::Hidden, 1),
+    column("PKOD", "", Shown::Hidden, 1),
+    column("MARKA", "Marka", Shown::Hidden, 1),
+    column("MODEL", "Model", Shown::Hidden, 1),
+    column("ANAGRUP", "Ana Grup", Shown::Hidden, 1),
+    column("OZELKOD", "Özel Kod", Shown::Hidden, 1),
+    column("DURUM", "Durum", Shown::Yes, 1, GridValueKind::Flag),
+    column("KALAN", "Kalan", Shown::Yes, 1),
+    column("INDIRIMORANI4", "", Shown::Hidden, 1),
 };
-
-BasketTab::DetayPenceresi &detayPenceresi()
-{
-    static BasketTab::DetayPenceresi window = StokDetayGoster;
-    return window;
-}
-
-QLabel *valueLabel(const char *name, bool bold, QWidget *parent)
-{
-    auto *label = new QLabel(QStringLiteral("0,00"), parent);
-    label->setObjectName(QLatin1String(name));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(100);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
-}
 
 // A quantity typed in the detail window, read with the user's locale; a text that is not a number
 // stops the add before anything is sent.
@@ -136,49 +121,57 @@ double adetOku(const QString &text)
     return value;
 }
 
-std::optional<TSonucBilgisi> kopya(const TSonucBilgisi &kaynak)
-{
-    TSonucBilgisi copy;
-    copy.Kopyala(kaynak);
-    return copy;
-}
-
 } // namespace
 
-BasketTab::BasketTab(MainWindowHost &host, QWidget *sheet, QMenu *popup, QObject *parent)
-    : QObject(parent), m_host(host), m_sheet(sheet), m_popup(popup), DataSource_SEPET(&m_sepet)
+BasketTab::BasketTab(MainWindowHost &host, QWidget *sheet, QMenu *popup, QObject *parent,
+                     DetayPenceresi detay)
+    : QObject(parent)
+    , m_host(host)
+    , m_sheet(sheet)
+    , m_popup(popup)
+    , m_controller(host)
+    , DataSource_SEPET(&m_controller.sepet())
+    , m_detay(detay ? std::move(detay) : DetayPenceresi(StokDetayGoster))
 {
-    m_sepet.setObjectName(QStringLiteral("sepet"));
     DataSource_SEPET.setObjectName(QStringLiteral("DataSource_SEPET"));
     buildControls();
     buildColumns();
     applyUserType(m_host.session().MusteriTipi());
+    connect(&m_controller, &BasketController::loaded, this, &BasketTab::yuklendi);
+    connect(&m_controller, &BasketController::selectionChanged, this, &BasketTab::SepetToplamHesapla);
+    connect(&m_controller, &BasketController::sendRunningChanged, this,
+            [this](bool running) { Button1->setEnabled(!running); });
+    connect(&m_controller, &BasketController::overdueWarning, lbluyarbakiye, &QLabel::setText);
+    // The sheet sees its own show and the keys its controls leave unused on their way up.
     m_sheet->installEventFilter(this);
+    // Keys the grid would use for itself: Space.
     cxGrid2->tableView()->installEventFilter(this);
-    if (QWidget *window = m_host.window())
-        window->installEventFilter(this);
 }
 
 BasketTab::~BasketTab() = default;
 
 void BasketTab::setDetayPenceresi(DetayPenceresi window)
 {
-    detayPenceresi() = window ? std::move(window) : DetayPenceresi(StokDetayGoster);
+    m_detay = window ? std::move(window) : DetayPenceresi(StokDetayGoster);
 }
 
 void BasketTab::buildControls()
 {
-    cxGrid2 = new GridView(m_sheet);
-    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
-    cxGrid2->tableView()->setAccessibleName(QStringLiteral("Sepet"));
-    applyCatalogueLook(cxGrid2);
-    cxGrid2->setFocusFollowsMouse(false);
-    cxGrid2->setAutoRowHeight(true);
-    cxGrid2->setHeaderHeight(40);
-    cxGrid2->setReadOnly(true);
-    cxGrid2->setIncrementalSearch(true);
-    cxGrid2->setHeaderFilterButtons(true);
-    cxGrid2->setFooterVisible(true);
+    GridSpec spec;
+    spec.key = QStringLiteral("sepet");
+    spec.objectName = QStringLiteral("cxGrid2");
+    spec.accessibleName = QStringLiteral("Sepet");
+    spec.columnPrefix = QStringLiteral("cxGridDBTableView1");
+    spec.look = applyCatalogueLook;
+    spec.focusFollowsMouse = false;
+    spec.autoRowHeight = true;
+    spec.headerHeight = 40;
+    spec.readOnly = true;
+    spec.incrementalSearch = true;
+    spec.filterButtons = true;
+    spec.footer = true;
+    spec.columns = {std::begin(kColumns), std::end(kColumns)};
+    cxGrid2 = applyGridSpec(new GridView(m_sheet), spec);
     cxGrid2->setDataSource(&DataSource_SEPET);
     connect(cxGrid2, &GridView::resized, this, [this] { SepetEnIyile(cxGrid2); });
     connect(cxGrid2, &GridView::recordDoubleClicked, this, &BasketTab::cxGridDBTableView1DblClick);
@@ -227,37 +220,15 @@ void BasketTab::buildControls()
     notLayout->addWidget(aciklamagir);
 
     // A compact totals block beside the note: the net amount's column, then the tax and the total.
-    auto *totals = new QWidget(bottom);
-    totals->setObjectName(QStringLiteral("toplampanel"));
-    auto *grid = new QGridLayout(totals);
-    grid->setContentsMargins(4, 0, 4, 0);
-    grid->setVerticalSpacing(0);
-    grid->setHorizontalSpacing(6);
-    aratoplaml = valueLabel("aratoplaml", false, totals);
-    indiriml = valueLabel("indiriml", false, totals);
-    nettutarl = valueLabel("nettutarl", false, totals);
-    vergil = valueLabel("vergil", false, totals);
-    geneltoplaml = valueLabel("geneltoplaml", true, totals);
-    const struct
-    {
-        const char *caption;
-        QLabel *value;
-        int row;
-        int column;
-    } cells[] = {{"Toplam:", aratoplaml, 0, 0},
-                 {"İndirim Toplam:", indiriml, 1, 0},
-                 {"Ara Toplam:", nettutarl, 2, 0},
-                 {"Vergi:", vergil, 0, 2},
-                 {"Genel Toplam:", geneltoplaml, 2, 2}};
-    for (const auto &cell : cells) {
-        auto *label = new QLabel(QString::fromUtf8(cell.caption), totals);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (cell.value == geneltoplaml)
-            label->setFont(geneltoplaml->font());
-        grid->addWidget(label, cell.row, cell.column);
-        grid->addWidget(cell.value, cell.row, cell.column + 1);
-    }
-    grid->setColumnMinimumWidth(2, 110);
+    auto *totals = new TotalsPanel(bottom, 100);
+    const QString zero = QStringLiteral("0,00");
+    totals->setTexts({zero, zero, zero, zero, zero});
+    static_cast<QGridLayout *>(totals->layout())->setColumnMinimumWidth(2, 110);
+    aratoplaml = totals->aratoplaml;
+    indiriml = totals->indiriml;
+    nettutarl = totals->nettutarl;
+    vergil = totals->vergil;
+    geneltoplaml = totals->geneltoplaml;
 
     Button1 = new QPushButton(QStringLiteral("Gönder"), bottom);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -294,24 +265,7 @@ void BasketTab::buildControls()
 
 void BasketTab::buildColumns()
 {
-    for (const ColumnDef &def : kColumns) {
-        const QString field = QLatin1String(def.field);
-        GridColumn *column = cxGrid2->createColumn(QStringLiteral("cxGridDBTableView1") + field, field);
-        column->setCaption(QString::fromUtf8(def.caption));
-        column->setTag(def.tag);
-        column->setVisible(def.shown == Shown::Always || def.shown == Shown::Yes);
-        column->setVisibleForCustomization(def.shown == Shown::Yes || def.shown == Shown::Hidden);
-    }
-    GridColumn *sec = cxGrid2->columnByField(QStringLiteral("SEC"));
-    sec->setKind(GridCellKind::CheckBox);
-    sec->setAlignment(Qt::AlignCenter);
-    sec->setFilterable(false);
-    cxGrid2->columnByField(QStringLiteral("INDIRIMYAZI"))->setAlignment(Qt::AlignCenter);
-    cxGrid2->columnByField(QStringLiteral("STOKADI"))->setWordWrap(true);
-
     GridColumn *durum = cxGrid2->columnByField(QStringLiteral("DURUM"));
-    durum->setKind(GridCellKind::IconByValue);
-    durum->setAlignment(Qt::AlignCenter);
     const char *const descriptions[] = {"Yok",   "Var",          "Telefon Açınız",
                                         "Yolda", "Özel Sipariş", "Tedarik Sürecinde"};
     for (int code = 0; code < 6; ++code)
@@ -319,10 +273,6 @@ void BasketTab::buildColumns()
     durum->setNullIcon(Icons::durumBos().pixmap(32, 32));
     durum->setOtherIcon(Icons::durumBos().pixmap(32, 32));
     durum->setShowDescriptions(false);
-
-    cxGrid2->columnByField(QStringLiteral("VERILISTARIHI"))->setFooterSummary(GridSummaryKind::Count);
-    cxGrid2->columnByField(QStringLiteral("MIKTAR"))->setFooterSummary(GridSummaryKind::Sum);
-    cxGrid2->columnByField(QStringLiteral("NETTUTAR"))->setFooterSummary(GridSummaryKind::Sum);
 }
 
 void BasketTab::applyUserType(int musteriTipi)
@@ -338,32 +288,47 @@ void BasketTab::applyUserType(int musteriTipi)
 
 bool BasketTab::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == cxGrid2->tableView() && event->type() == QEvent::KeyPress) {
-        // Space ticks the focused line, as a double click on its "Seç" cell does.
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
-            const int record = cxGrid2->focusedRecord();
-            satirDegistirVeyaSec(cxGrid2->columnByField(QStringLiteral("SEC")));
-            // The totals walk the lines; the keyboard stays on the line it ticked.
-            if (record >= 0 && record < cxGrid2->recordCount())
-                cxGrid2->setFocusedRecord(record);
+    if (watched == cxGrid2->tableView()) {
+        if (event->type() == QEvent::KeyPress && satirTusu(static_cast<QKeyEvent *>(event)))
             return true;
-        }
-    } else if (watched == m_sheet && event->type() == QEvent::Show) {
+        return QObject::eventFilter(watched, event);
+    }
+    if (watched != m_sheet)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Show) {
         // Posted so that the tab is on screen before the reload blocks the window thread.
         QMetaObject::invokeMethod(this, &BasketTab::ssepetShow, Qt::QueuedConnection);
-    } else if (watched == m_host.window() && event->type() == QEvent::KeyPress && m_sheet->isVisible()) {
-        // "Gönder" is the window's default button: Enter that no control used sends the order, and
-        // Ctrl+Enter from anywhere in the tab.
-        auto *key = static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier) && Button1->isEnabled()) {
-            Button1->animateClick();
+    } else if (event->type() == QEvent::KeyPress) {
+        if (tusBasildi(static_cast<QKeyEvent *>(event)))
             return true;
-        }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool BasketTab::tusBasildi(QKeyEvent *key)
+{
+    // "Gönder" is the tab's default button: Enter or Ctrl+Enter that no control of the tab used (the
+    // grid leaves both) sends the order.
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier) && Button1->isEnabled()) {
+        Button1->animateClick();
+        return true;
+    }
+    return false;
+}
+
+bool BasketTab::satirTusu(QKeyEvent *key)
+{
+    // Space ticks the focused line, as a double click on its "Seç" cell does.
+    if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier)
+        return false;
+    const int record = cxGrid2->focusedRecord();
+    satirDegistirVeyaSec(cxGrid2->columnByField(QStringLiteral("SEC")));
+    // The totals walk the lines; the keyboard stays on the line it ticked.
+    if (record >= 0 && record < cxGrid2->recordCount())
+        cxGrid2->setFocusedRecord(record);
+    return true;
 }
 
 // Basket view ------------------------------------------------------------------------------------
@@ -377,17 +342,13 @@ void BasketTab::ssepetShow()
 
 bool BasketTab::SepetGetir()
 {
-    const int carino = m_host.session().CARINO();
-    const CallResult<DbxTable> packet =
-        CallServer(m_host.connection(), [carino](TServerMethods1Client &p) { return p.SepetVer2(carino); });
-    RaiseIfRaised(packet);
-    if (!packet.ok())
-        return false;
-    AssignPacket(packet.value, m_sepet);
-    FormatAyarla(&m_sepet);
-    m_host.setTabCaption(m_sheet, SayiBasligi(m_sepet.RecordCount(), QStringLiteral("Sepet")));
+    return m_controller.load();
+}
+
+void BasketTab::yuklendi()
+{
+    m_host.setTabCaption(m_sheet, SayiBasligi(sepet().RecordCount(), QStringLiteral("Sepet")));
     SepetToplamHesapla();
-    return true;
 }
 
 void BasketTab::SepetToplamHesapla()
@@ -396,66 +357,30 @@ void BasketTab::SepetToplamHesapla()
     // back on the user's line, where the popup menu and the next double click expect it.
     const int focused = cxGrid2->focusedRecord();
     cxGrid2->BeginUpdate();
-    const SepetToplamlari t = ::SepetToplamHesapla(m_sepet);
+    const SepetToplamlari t = m_controller.totals();
     aratoplaml->setText(FormatFloat(kMoney, t.toplam));
     indiriml->setText(FormatFloat(kMoney, t.indirim));
     vergil->setText(FormatFloat(kMoney, t.vergi));
     nettutarl->setText(FormatFloat(kMoney, t.net));
     geneltoplaml->setText(FormatFloat(kMoney, t.genel));
     cxGrid2->EndUpdate();
-    if (focused >= 0 && focused < m_sepet.RecordCount())
+    if (focused >= 0 && focused < sepet().RecordCount())
         cxGrid2->setFocusedRecord(focused);
 }
 
 bool BasketTab::SecimGonder(int sirano, int secim)
 {
-    return CallServer(m_host.connection(),
-                      [sirano, secim](TServerMethods1Client &p) { p.SepetSecimGuncelle(sirano, secim); })
-        .ok();
+    return m_controller.select(sirano, secim);
 }
 
 void BasketTab::CariBakiyeUyariBak()
 {
-    // The clone is made here so the thread never reads the main connection; it owns the clone.
-    std::shared_ptr<TSQLConnection> clone(m_host.connection().CloneConnection().release());
-    const int carino = m_host.session().CARINO();
-    QPointer<QLabel> label = lbluyarbakiye;
-    CreateAnonymousThread([clone, carino, label] {
-        const CallResult<QString> found = CallServerHere(
-            *clone, [carino](TServerMethods1Client &p) { return p.CariVadeGunGecmismiBul(carino); });
-        const QString text = found.ok() ? found.value : QString();
-        Synchronize([&] {
-            if (label)
-                label->setText(text);
-        });
-    });
+    m_controller.checkOverdue();
 }
 
 void BasketTab::hepsiniIsaretle(int secim)
 {
-    if (m_sepet.Active()) {
-        // The lines are read first and ticked after the calls: while a call waits the window goes on,
-        // and a basket reload landing meanwhile would leave field pointers and the cursor behind.
-        QList<int> siralar;
-        const int siraNo = m_sepet.fieldIndex(QStringLiteral("SIRANO"));
-        for (int record = 0; record < m_sepet.RecordCount(); ++record)
-            siralar << m_sepet.value(record, siraNo).toInt();
-        for (const int sira : siralar)
-            SecimGonder(sira, secim);
-        if (m_sepet.Active()) {
-            TField *sec = m_sepet.FieldByName(QStringLiteral("SEC"));
-            TField *sirano = m_sepet.FieldByName(QStringLiteral("SIRANO"));
-            m_sepet.First();
-            while (!m_sepet.Eof()) {
-                if (siralar.contains(sirano->AsInteger())) {
-                    m_sepet.Edit();
-                    sec->setValue(secim);
-                    m_sepet.Post();
-                }
-                m_sepet.Next();
-            }
-        }
-    }
+    m_controller.selectAll(secim);
     SepetToplamHesapla();
     QLineEdit *araedit = m_host.searchBox();
     if (araedit && araedit->isEnabled()) {
@@ -481,25 +406,15 @@ void BasketTab::Button2Click()
 
 // Adding and editing lines -----------------------------------------------------------------------
 
-QVariantMap BasketTab::currentLine() const
-{
-    QVariantMap line;
-    if (!m_sepet.Active() || m_sepet.IsEmpty())
-        return line;
-    for (const auto &field : m_sepet.Fields())
-        line.insert(field->FieldName(), field->Value());
-    return line;
-}
-
 void BasketTab::katalogdanEkle(const QVariantMap &row, SepetKaynagi kaynak)
 {
     const int stokno = row.value(QStringLiteral("STOK_STOKNO")).toInt();
-    if (!m_sepet.Active())
+    TClientDataSet &s = sepet();
+    if (!s.Active())
         SepetGetir();
-    if (m_sepet.Active() && m_sepet.FindField(QStringLiteral("STOKNO")) &&
-        m_sepet.Locate(QStringLiteral("STOKNO"), stokno)) {
+    if (s.Active() && s.FindField(QStringLiteral("STOKNO")) && s.Locate(QStringLiteral("STOKNO"), stokno)) {
         // Already in the basket: its line is edited, no second line is added.
-        SatirDegistir(m_sepet.FieldByName(QStringLiteral("SIRANO"))->AsInteger());
+        SatirDegistir(s.FieldByName(QStringLiteral("SIRANO"))->AsInteger());
         return;
     }
     switch (kaynak) {
@@ -533,9 +448,7 @@ void BasketTab::KampanyalilardanEkle(const QVariantMap &row)
 void BasketTab::ekle(const QVariantMap &row, SepetKaynagi kaynak)
 {
     const StokDetayDegerleri degerler = KatalogDetayi(row, kaynak, m_host.session().MusteriTipi());
-    if (!detayPenceresi())
-        return;
-    const std::optional<DetayCevabi> cevap = detayPenceresi()(m_host.window(), m_host.connection(), degerler);
+    const std::optional<DetayCevabi> cevap = m_detay(m_host.window(), m_host.connection(), degerler);
     if (!cevap)
         return;
     const double miktar = adetOku(cevap->adet);
@@ -547,18 +460,7 @@ void BasketTab::ekle(const QVariantMap &row, SepetKaynagi kaynak)
 
 void BasketTab::SepeteEkle(const QVariantMap &row, double quantity, double unitPrice)
 {
-    const TSonucBilgisi &s = m_host.session();
-    const auto sayi = [&](const char *name) { return row.value(QLatin1String(name)).toDouble(); };
-    const CallResult<int> sonuc = CallServer(
-        m_host.connection(),
-        [b = kopya(s), carino = s.CARINO(), stokno = row.value(QStringLiteral("STOK_STOKNO")).toInt(),
-         barkod = row.value(QStringLiteral("BARKOD")).toString(),
-         adi = row.value(QStringLiteral("ADI")).toString(), quantity, kdv = qlonglong(sayi("KDV")), unitPrice,
-         ind1 = sayi("IND1"), sirano = s.Sirano(), k = row.value(QStringLiteral("K")).toInt(),
-         ind2 = sayi("IND2"), ind3 = sayi("IND3"), ind4 = sayi("IND4")](TServerMethods1Client &p) {
-            return p.SepetEkle2(b, carino, stokno, barkod, adi, quantity, kdv, unitPrice, ind1, sirano, k,
-                                ind2, ind3, ind4);
-        });
+    const CallResult<int> sonuc = m_controller.addLine(row, quantity, unitPrice);
     if (!sonuc.ok()) {
         ShowCallError(sonuc);
         // Given up: the line may have been added; the basket shows what the server holds.
@@ -572,10 +474,8 @@ void BasketTab::SepeteEkle(const QVariantMap &row, double quantity, double unitP
 
 void BasketTab::SatirDegistir(int sirano)
 {
-    const StokDetayDegerleri degerler = SepetSatirDetayi(currentLine());
-    if (!detayPenceresi())
-        return;
-    const std::optional<DetayCevabi> cevap = detayPenceresi()(m_host.window(), m_host.connection(), degerler);
+    const StokDetayDegerleri degerler = SepetSatirDetayi(m_controller.line(sirano));
+    const std::optional<DetayCevabi> cevap = m_detay(m_host.window(), m_host.connection(), degerler);
     if (!cevap)
         return;
     SepetSatirGuncelle(sirano, adetOku(cevap->adet), cevap->birimfiyat);
@@ -584,19 +484,7 @@ void BasketTab::SatirDegistir(int sirano)
 
 void BasketTab::SepetSatirGuncelle(int sirano, double quantity, double unitPrice)
 {
-    const TSonucBilgisi &s = m_host.session();
-    const QVariantMap line = currentLine();
-    const auto sayi = [&](const char *name) { return line.value(QLatin1String(name)).toDouble(); };
-    const CallResult<int> sonuc = CallServer(
-        m_host.connection(),
-        [b = kopya(s), carino = s.CARINO(), barkod = line.value(QStringLiteral("BARKOD")).toString(),
-         adi = line.value(QStringLiteral("STOKADI")).toString(), quantity, kdv = qlonglong(sayi("KDV")),
-         unitPrice, ind1 = sayi("INDIRIMORANI1"), kullanici = s.Sirano(), sirano,
-         ind2 = sayi("INDIRIMORANI2"), ind3 = sayi("INDIRIMORANI3"),
-         ind4 = sayi("INDIRIMORANI4")](TServerMethods1Client &p) {
-            return p.SepetGuncelle2(b, carino, 0, barkod, adi, quantity, kdv, unitPrice, ind1, kullanici,
-                                    sirano, ind2, ind3, ind4);
-        });
+    const CallResult<int> sonuc = m_controller.updateLine(sirano, quantity, unitPrice);
     if (!sonuc.ok()) {
         ShowCallError(sonuc);
         return;
@@ -605,31 +493,25 @@ void BasketTab::SepetSatirGuncelle(int sirano, double quantity, double unitPrice
         SepetGetir();
 }
 
-bool BasketTab::focusedLine()
+int BasketTab::focusedLine() const
 {
     const int record = cxGrid2->focusedRecord();
-    if (record < 0 || !m_sepet.Active() || record >= m_sepet.RecordCount())
-        return false;
-    const QVariant sirano = m_sepet.value(record, m_sepet.fieldIndex(QStringLiteral("SIRANO")));
-    return m_sepet.Locate(QStringLiteral("SIRANO"), sirano);
+    TClientDataSet &s = const_cast<BasketTab *>(this)->sepet();
+    if (record < 0 || !s.Active() || record >= s.RecordCount())
+        return -1;
+    return s.value(record, s.fieldIndex(QStringLiteral("SIRANO"))).toInt();
 }
 
 void BasketTab::satirDegistirVeyaSec(GridColumn *column)
 {
-    if (!focusedLine())
+    const int sirano = focusedLine();
+    if (sirano < 0 || !sepet().Locate(QStringLiteral("SIRANO"), sirano))
         return;
-    const int sirano = m_sepet.FieldByName(QStringLiteral("SIRANO"))->AsInteger();
     if (!column || column->Caption() != kSecCaption) {
         SatirDegistir(sirano);
         return;
     }
-    TField *sec = m_sepet.FieldByName(QStringLiteral("SEC"));
-    const int yeni = sec->AsInteger() == 0 ? 1 : 0;
-    m_sepet.Edit();
-    sec->setValue(yeni);
-    m_sepet.Post();
-    SecimGonder(sirano, yeni);
-    SepetToplamHesapla();
+    m_controller.toggleSelection(sirano);
 }
 
 void BasketTab::cxGridDBTableView1DblClick(int record, GridColumn *column)
@@ -646,18 +528,12 @@ void BasketTab::Deitir1Click()
 
 void BasketTab::SatrSil1Click()
 {
-    if (!focusedLine())
+    const int sirano = focusedLine();
+    if (sirano < 0 || !sepet().Locate(QStringLiteral("SIRANO"), sirano))
         return;
     if (MesajGoster(QStringLiteral("Satırı silmek istiyor musunuz "), mtConfirmation, mbYesNo, mbNo) != mrYes)
         return;
-    const TSonucBilgisi &s = m_host.session();
-    const int sirano = m_sepet.FieldByName(QStringLiteral("SIRANO"))->AsInteger();
-    const QString aciklama = m_sepet.FieldByName(QStringLiteral("BARKOD"))->AsString() + QLatin1Char('-') +
-                             m_sepet.FieldByName(QStringLiteral("STOKADI"))->AsString();
-    const CallResult<int> silindi =
-        CallServer(m_host.connection(), [b = kopya(s), sirano, aciklama](TServerMethods1Client &p) {
-            return p.SepetSatirSil(b, sirano, aciklama);
-        });
+    const CallResult<int> silindi = m_controller.deleteLine(sirano);
     if (!silindi.ok()) {
         ShowCallError(silindi);
         return;
@@ -668,14 +544,12 @@ void BasketTab::SatrSil1Click()
 
 void BasketTab::HepsiniSil1Click()
 {
-    if (!DoluMu(m_sepet))
+    if (!DoluMu(sepet()))
         return;
     if (MesajGoster(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), mtConfirmation, mbYesNo, mbNo) !=
         mrYes)
         return;
-    const TSonucBilgisi &s = m_host.session();
-    const CallResult<int> silindi = CallServer(
-        m_host.connection(), [b = kopya(s)](TServerMethods1Client &p) { return p.SepetHepsiniSil(b); });
+    const CallResult<int> silindi = m_controller.deleteAll();
     if (!silindi.ok()) {
         ShowCallError(silindi);
         return;
@@ -701,17 +575,17 @@ QString BasketTab::aciklama() const
 void BasketTab::Button1Click()
 {
     // An order the user stopped waiting for may still be on its way: nothing is sent before its end.
-    if (m_gonderimSuruyor) {
+    if (m_controller.sendRunning()) {
         MesajGoster(kGonderimSuruyor, mtWarning, mbOKOnly, mbOK);
         return;
     }
     // The lines shown may already be ordered: the user sees the server's basket before sending again.
     // (An error raised by the reload leaves the basket marked as old.)
-    if (m_sepetEski) {
-        m_sepetEski = !SepetGetir();
+    if (m_controller.basketOld()) {
+        m_controller.setBasketOld(!SepetGetir());
         return;
     }
-    if (!SecimVarMi(m_sepet)) {
+    if (!SecimVarMi(sepet())) {
         MesajGoster(QStringLiteral("Gönderilecek Parça Yok "), mtWarning, mbOKOnly, mbOK);
         return;
     }
@@ -726,48 +600,23 @@ void BasketTab::Button1Click()
         MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), mtInformation, mbOKOnly, mbOK);
         SepetGetir();
         aciklamagir->clear();
-    } else if (m_gonderimSuruyor) {
+    } else if (m_controller.sendRunning()) {
         // Given up: the basket is shown as the server holds it now and again once the send has ended.
         MesajGoster(kGonderimSuruyor, mtWarning, mbOKOnly, mbOK);
-        m_sepetEski = true;
+        m_controller.setBasketOld(true);
         SepetGetir();
     } else {
         MesajGoster(QStringLiteral("Sipariş Göndermede Hata"), mtError, mbOKOnly, mbOK);
         // Without an answer the server may have stored the order: show what its basket holds now,
         // so that lines already ordered are not sent a second time. The note stays.
         if (cevapYok) {
-            m_sepetEski = true;
-            m_sepetEski = !SepetGetir();
+            m_controller.setBasketOld(true);
+            m_controller.setBasketOld(!SepetGetir());
         }
     }
 }
 
 bool BasketTab::SiparisGonder(int kargoyeni, int kargo, int teslim, bool *cevapYok)
 {
-    const TSonucBilgisi &s = m_host.session();
-    QPointer<BasketTab> self(this);
-    const CallResult<bool> sonuc = CallServer(
-        m_host.connection(),
-        [b = kopya(s), carino = s.CARINO(), teslim, kargo, not_ = aciklama(), sirano = s.Sirano(),
-         kargoyeni](TServerMethods1Client &p) {
-            return p.SiparisKaydet(b, carino, teslim, kargo, not_, sirano, kargoyeni);
-        },
-        [self] {
-            if (self)
-                self->gonderimBitti();
-        });
-    if (sonuc.outcome == CallOutcome::GivenUp) {
-        m_gonderimSuruyor = true;
-        Button1->setEnabled(false);
-    }
-    if (cevapYok)
-        *cevapYok = sonuc.answerUnknown();
-    return sonuc.ok() && sonuc.value;
-}
-
-void BasketTab::gonderimBitti()
-{
-    m_gonderimSuruyor = false;
-    Button1->setEnabled(true);
-    m_sepetEski = !SepetGetir();
+    return m_controller.saveOrder(kargoyeni, kargo, teslim, aciklama(), cevapYok);
 }

@@ -1,51 +1,47 @@
 #pragma once
 
+#include "basket/basketcontroller.h"
 #include "basket/sepetdetay.h"
+#include "basket/stokdetaypenceresi.h"
 #include "core/mainwindowhost.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
 
 #include <QObject>
 #include <QVariantMap>
-#include <functional>
-#include <optional>
 
 class GridColumn;
 class GridView;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 
-// What a confirmed stock detail window gives back.
-struct DetayCevabi
-{
-    QString adet;      // the quantity field's text
-    double birimfiyat; // the unit price field's value
-};
-
-// The basket tab `ssepet`: the basket grid over `sepet`, the totals, the selection buttons and the
-// overdue warning, line editing through the stock detail window, and the order send.
+// The basket tab `ssepet`, the view of a BasketController: the basket grid over `sepet`, the totals,
+// the selection buttons and the overdue warning, line editing through the stock detail window, and
+// the order send with its confirmation.
 class BasketTab : public QObject
 {
     Q_OBJECT
 
 public:
-    // Shows the stock detail window filled with the values, modally; empty when cancelled.
-    using DetayPenceresi = std::function<std::optional<DetayCevabi>(QWidget *parent, TSQLConnection &bagc,
-                                                                    const StokDetayDegerleri &)>;
+    using DetayPenceresi = ::DetayPenceresi;
 
     // Builds the tab's controls into the sheet; popup is the basket menu PopupMenu1, whose items
     // Deitir1, SatrSil1 and HepsiniSil1 the program shell connects to the slots below. The user type of
-    // the session decides the DURUM and KALAN columns.
-    BasketTab(MainWindowHost &host, QWidget *sheet, QMenu *popup, QObject *parent = nullptr);
+    // the session decides the DURUM and KALAN columns. detay shows the stock detail window; empty:
+    // the program's own.
+    BasketTab(MainWindowHost &host, QWidget *sheet, QMenu *popup, QObject *parent = nullptr,
+              DetayPenceresi detay = {});
     ~BasketTab() override;
 
-    // Tests put their own in place; empty brings back the stock detail window.
-    static void setDetayPenceresi(DetayPenceresi window);
+    // The window asked for a line to add or edit; empty brings back the stock detail window.
+    void setDetayPenceresi(DetayPenceresi window);
 
-    TClientDataSet &sepet() { return m_sepet; }
+    BasketController &controller() { return m_controller; }
+    TClientDataSet &sepet() { return m_controller.sepet(); }
     GridView *grid() const { return cxGrid2; }
 
     // Part of the basket view. SepetGetir: false when the basket could not be loaded.
@@ -83,19 +79,23 @@ private:
     void buildControls();
     void buildColumns();
     void applyUserType(int musteriTipi);
+    // The basket's keys, pressed in the tab's own controls and not used by them.
+    bool tusBasildi(QKeyEvent *key);
+    // A key on the grid itself; true when it was the basket's.
+    bool satirTusu(QKeyEvent *key);
+    void yuklendi(); // `sepet` was reloaded: caption and totals
     void ekle(const QVariantMap &row, SepetKaynagi kaynak);
     void satirDegistirVeyaSec(GridColumn *column);
     void hepsiniIsaretle(int secim);
-    QVariantMap currentLine() const;
-    bool focusedLine(); // positions sepet on the focused grid row's SIRANO
+    int focusedLine() const; // the focused grid row's SIRANO, or -1
     QString aciklama() const;
-    void gonderimBitti(); // the send the user stopped waiting for has ended
 
     MainWindowHost &m_host;
     QWidget *m_sheet;
     QMenu *m_popup;
-    TClientDataSet m_sepet;
+    BasketController m_controller;
     TDataSource DataSource_SEPET;
+    DetayPenceresi m_detay;
 
     GridView *cxGrid2 = nullptr;
     QLabel *lbluyarbakiye = nullptr;
@@ -110,8 +110,4 @@ private:
     QLabel *geneltoplaml = nullptr;
     QPushButton *Button1 = nullptr;
     QPushButton *Button2 = nullptr;
-    // An order's answer was lost and the basket could not be reloaded yet: no send before it is.
-    bool m_sepetEski = false;
-    // The user stopped waiting for an order send that has not ended yet: no send before it has.
-    bool m_gonderimSuruyor = false;
 };

@@ -1,6 +1,7 @@
 #include "basket/stokdetaypenceresi.h"
 
 #include "catalogue/stokayarintiu.h"
+#include "platform/dbx/sqlconnection.h"
 #include "platform/widgets/amountedit.h"
 
 #include <QLabel>

@@ -1,63 +1,51 @@
 #include "catalogue/katalogkolonlari.h"
 
 #include "catalogue/katalogikonlari.h"
+#include "core/gridlayouts.h"
 #include "core/icons.h"
 #include "platform/grid/gridcolumn.h"
+#include "platform/grid/gridspec.h"
 #include "platform/grid/gridview.h"
 
 namespace {
 
-enum Hucre { Metin, Sayi, Teknik, Durum, Bayrak, Resim, Ortali };
+using Kolon = GridColumnSpec;
+constexpr auto Goster = GridColumnSpec::Shown;
+constexpr auto Sunulan = GridColumnSpec::Offered;
+constexpr auto Gizli = GridColumnSpec::Hidden;
 
-struct Kolon
+// Text wrapped at word boundaries, left-aligned whatever the field's type.
+Kolon metin(const char *field, const char *caption, int weight, GridColumnSpec::Show show)
 {
-    const char *field;
-    const char *caption; // nullptr: the field name is the header
-    int weight;
-    bool shown;
-    bool offered;
-    Hucre cell;
-    int minWidth = 0;
-};
+    return Kolon(QLatin1String(field), QString::fromUtf8(caption), GridValueKind::Text, weight, show)
+        .wrapped()
+        .aligned(Qt::AlignLeft | Qt::AlignVCenter);
+}
 
-GridColumn *kolonEkle(GridView *view, const Kolon &k)
+Kolon fiyat(const char *field, const char *caption, int weight, GridColumnSpec::Show show)
 {
-    GridColumn *column = view->createColumn(QLatin1String(k.field), QLatin1String(k.field));
-    if (k.caption)
-        column->setCaption(QString::fromUtf8(k.caption));
-    column->setTag(k.weight);
-    column->setVisible(k.shown);
-    column->setVisibleForCustomization(k.offered);
-    if (k.minWidth)
-        column->setMinWidth(k.minWidth);
-    switch (k.cell) {
-    case Metin:
-        column->setKind(GridCellKind::Label);
-        column->setWordWrap(true);
-        column->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        break;
-    case Sayi:
-        column->setKind(GridCellKind::Label);
-        column->setWordWrap(true);
-        column->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        break;
-    case Teknik:
-        column->setFocusable(false);
-        column->setFilterable(false);
-        break;
-    case Ortali:
-        column->setKind(GridCellKind::Label);
-        column->setWordWrap(false);
-        column->setAlignment(Qt::AlignCenter);
-        break;
-    case Durum:
-    case Bayrak:
-    case Resim:
-        column->setKind(GridCellKind::IconByValue);
-        column->setAlignment(Qt::AlignCenter);
-        break;
-    }
-    return column;
+    return Kolon(QLatin1String(field), QString::fromUtf8(caption), GridValueKind::Money, weight, show)
+        .wrapped();
+}
+
+// Fields the program reads and the user never sees.
+Kolon teknik(const char *field, const char *caption, int weight, int minWidth = 0)
+{
+    return Kolon(QLatin1String(field), QString::fromUtf8(caption), GridValueKind::Text, weight, Gizli)
+        .technical()
+        .atLeast(minWidth);
+}
+
+Kolon ortali(const char *field, const char *caption, int weight)
+{
+    return Kolon(QLatin1String(field), QString::fromUtf8(caption), GridValueKind::Text, weight, Goster)
+        .wrapped(false)
+        .aligned(Qt::AlignCenter);
+}
+
+Kolon bayrak(const char *field, const char *caption, int weight = 1)
+{
+    return Kolon(QLatin1String(field), QString::fromUtf8(caption), GridValueKind::Flag, weight, Goster);
 }
 
 void durumIkonlari(GridColumn *column, bool kritikVar, bool uzunAdlar)
@@ -102,156 +90,155 @@ void resimIkonu(GridColumn *column)
     column->addIconValue(1, KatalogIkonlari::resim());
 }
 
-void sayimAltbilgisi(GridView *view)
-{
-    view->columnByField(QStringLiteral("OEM1"))->setFooterSummary(GridSummaryKind::Count);
-}
-
 } // namespace
 
 void StokKolonlariniKur(GridView *view)
 {
-    const Kolon kolonlar[] = {
-        {"DURUM", "Durum", 1, true, true, Durum},
-        {"OEM1", "Oem1", 2, false, true, Metin},
-        {"OEM2", "Oem2", 2, false, true, Metin},
-        {"OEM3", "Oem3", 2, false, true, Metin},
-        {"BARKOD", "Barkod", 2, true, true, Metin},
-        {"ADI", "Açıklama", 4, true, true, Metin},
-        {"OEM4", "Oem4", 2, false, true, Metin},
-        {"STOK_STOKNO", nullptr, 1, false, false, Teknik},
-        {"FINISHKOD", "Finish Kod", 2, false, true, Metin},
-        {"URETICIKODU", "Üretici Kod", 2, false, true, Metin},
-        {"RESIM", "Resim", 1, true, true, Resim},
-        {"BARKOD_BARKODNO", nullptr, 1, false, false, Teknik, 84},
-        {"DIGERADI", "Diğer Adı", 3, false, true, Metin},
-        {"DPKOD", nullptr, 2, false, false, Teknik, 404},
-        {"OEMNO", "Oem No", 2, false, true, Metin},
-        {"BIRIM", "Birim", 1, false, true, Metin},
-        {"MARKA", "Marka", 2, true, true, Metin},
-        {"MODEL", "Model", 2, true, true, Metin},
-        {"ANAGRUP", "Ana Grup", 2, false, true, Metin},
-        {"OZELKOD", "Özel Kod", 2, false, true, Metin},
-        {"KALAN", nullptr, 1, false, false, Teknik, 84},
-        {"PKOD", " ", 1, false, false, Teknik, 404},
-        {"KDV", nullptr, 1, false, true, Metin},
-        {"ALINANSIPARIS", nullptr, 1, false, false, Metin},
-        {"VERILENSIPARIS", nullptr, 1, false, false, Metin},
-        {"LISTEFIYAT1", "Liste Fiyatı", 2, true, true, Sayi},
-        {"KAMPFIYAT", "Kampanyalı Fiyat", 2, true, true, Sayi},
-        {"FIYAT", "Liste Fiyatı", 2, false, true, Sayi},
-        {"Y", "Yeni", 1, true, true, Bayrak},
-        {"K", "Kampanyalı", 1, true, true, Bayrak},
-        {"INDIRIMYAZI", "İndirim Oran", 2, true, true, Ortali},
-        {"NETFIYAT", "Net Fiyatı", 2, true, true, Sayi},
-        {"KDVDAHIL", "KDV Dahil Fiyat", 3, true, true, Sayi},
+    GridSpec spec;
+    spec.key = QStringLiteral("stoklistesi");
+    spec.objectName = QStringLiteral("cxGrid1");
+    spec.accessibleName = QStringLiteral("Stok Listesi");
+    spec.look = applyStockListLook;
+    spec.columns = {
+        bayrak("DURUM", "Durum"),
+        metin("OEM1", "Oem1", 2, Sunulan).count(),
+        metin("OEM2", "Oem2", 2, Sunulan),
+        metin("OEM3", "Oem3", 2, Sunulan),
+        metin("BARKOD", "Barkod", 2, Goster),
+        metin("ADI", "Açıklama", 4, Goster),
+        metin("OEM4", "Oem4", 2, Sunulan),
+        teknik("STOK_STOKNO", "", 1),
+        metin("FINISHKOD", "Finish Kod", 2, Sunulan),
+        metin("URETICIKODU", "Üretici Kod", 2, Sunulan),
+        bayrak("RESIM", "Resim"),
+        teknik("BARKOD_BARKODNO", "", 1, 84).fixedSize(),
+        metin("DIGERADI", "Diğer Adı", 3, Sunulan),
+        teknik("DPKOD", "", 2, 404).fixedSize(),
+        metin("OEMNO", "Oem No", 2, Sunulan),
+        metin("BIRIM", "Birim", 1, Sunulan),
+        metin("MARKA", "Marka", 2, Goster),
+        metin("MODEL", "Model", 2, Goster),
+        metin("ANAGRUP", "Ana Grup", 2, Sunulan),
+        metin("OZELKOD", "Özel Kod", 2, Sunulan),
+        teknik("KALAN", "", 1, 84).fixedSize(),
+        teknik("PKOD", " ", 1, 404).fixedSize(),
+        metin("KDV", "", 1, Sunulan),
+        metin("ALINANSIPARIS", "", 1, Gizli),
+        metin("VERILENSIPARIS", "", 1, Gizli),
+        fiyat("LISTEFIYAT1", "Liste Fiyatı", 2, Goster).wrapped(false),
+        fiyat("KAMPFIYAT", "Kampanyalı Fiyat", 2, Goster).wrapped(false),
+        fiyat("FIYAT", "Liste Fiyatı", 2, Sunulan),
+        bayrak("Y", "Yeni"),
+        bayrak("K", "Kampanyalı"),
+        ortali("INDIRIMYAZI", "İndirim Oran", 2),
+        fiyat("NETFIYAT", "Net Fiyatı", 2, Goster),
+        fiyat("KDVDAHIL", "KDV Dahil Fiyat", 3, Goster),
     };
-    for (const Kolon &k : kolonlar)
-        kolonEkle(view, k);
+    Kolon fiyatBilgisi(QString(), QStringLiteral("Fiyat Bilgisi"), GridValueKind::Drawn, 2, Sunulan);
+    fiyatBilgisi.named(FiyatBilgisiKolonu);
+    fiyatBilgisi.headerAlign = Qt::AlignLeft | Qt::AlignVCenter;
+    fiyatBilgisi.filterable = false;
+    fiyatBilgisi.sortable = false;
+    spec.columns << fiyatBilgisi;
+    applyGridSpec(view, spec);
     durumIkonlari(view->columnByField(QStringLiteral("DURUM")), true, false);
     resimIkonu(view->columnByField(QStringLiteral("RESIM")));
     yeniIkonlari(view->columnByField(QStringLiteral("Y")));
     kampanyaIkonlari(view->columnByField(QStringLiteral("K")));
-    for (const char *field : {"LISTEFIYAT1", "KAMPFIYAT"})
-        view->columnByField(QLatin1String(field))->setWordWrap(false);
-    for (const char *field : {"BARKOD_BARKODNO", "DPKOD", "KALAN", "PKOD"})
-        view->columnByField(QLatin1String(field))->setSizable(false);
-
-    GridColumn *fiyat = view->createColumn(FiyatBilgisiKolonu);
-    fiyat->setCaption(QStringLiteral("Fiyat Bilgisi"));
-    fiyat->setTag(2);
-    fiyat->setVisible(false);
-    fiyat->setKind(GridCellKind::CustomDraw);
-    fiyat->setHeaderAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    fiyat->setFilterable(false);
-    fiyat->setSortable(false);
-    sayimAltbilgisi(view);
 }
 
 void YeniKolonlariniKur(GridView *view)
 {
-    const Kolon kolonlar[] = {
-        {"OEM1", "Oem1", 2, false, true, Metin},
-        {"OEM2", "Oem2", 2, false, true, Metin},
-        {"OEM3", "Oem3", 2, false, true, Metin},
-        {"BARKOD", "Barkod", 2, true, true, Metin},
-        {"ADI", "Açıklama", 3, true, true, Metin},
-        {"OEM4", "Oem4", 2, false, true, Metin},
-        {"STOK_STOKNO", nullptr, 1, false, false, Teknik},
-        {"FINISHKOD", "Finish Kod", 2, true, true, Metin},
-        {"URETICIKODU", "Üretici Kod", 2, false, true, Metin},
-        {"BARKOD_BARKODNO", nullptr, 1, false, false, Teknik},
-        {"DIGERADI", "Diğer Adı", 3, false, true, Metin},
-        {"DPKOD", nullptr, 2, false, false, Teknik},
-        {"OEMNO", "Oem No", 2, false, true, Metin},
-        {"BIRIM", "Birim", 1, true, true, Metin},
-        {"MARKA", "Marka", 2, true, true, Metin},
-        {"MODEL", "Model", 2, true, true, Metin},
-        {"ANAGRUP", "Ana Grup", 2, false, true, Metin},
-        {"OZELKOD", "Özel Kod", 2, false, true, Metin},
-        {"KALAN", nullptr, 1, false, false, Metin},
-        {"PKOD", " ", 1, false, false, Teknik},
-        {"KDV", nullptr, 1, false, true, Metin},
-        {"ALINANSIPARIS", nullptr, 1, false, false, Metin},
-        {"VERILENSIPARIS", nullptr, 1, false, false, Metin},
-        {"FIYAT", "Liste Fiyatı2", 2, false, true, Sayi},
-        {"K", "Kampanyalı", 1, true, true, Bayrak},
-        {"LISTEFIYAT1", "Liste Fiyatı", 2, true, true, Sayi},
-        {"KAMPFIYAT", "Kampanyalı Fiyatı", 2, true, true, Sayi},
-        {"INDIRIMYAZI", "Indirim Oran", 2, true, true, Ortali},
-        {"INDIRIM", "İndirim Oran", 1, false, false, Teknik},
-        {"NETFIYAT", "Net Fiyatı", 2, true, true, Sayi},
-        {"KDVDAHIL", "KDV Dahil Fiyat", 2, true, true, Sayi},
+    GridSpec spec;
+    spec.key = QStringLiteral("yenistoklar");
+    spec.objectName = QStringLiteral("cxGrid6");
+    spec.accessibleName = QStringLiteral("Yeni Stoklar");
+    spec.look = applyCatalogueLook;
+    spec.columns = {
+        metin("OEM1", "Oem1", 2, Sunulan).count(),
+        metin("OEM2", "Oem2", 2, Sunulan),
+        metin("OEM3", "Oem3", 2, Sunulan),
+        metin("BARKOD", "Barkod", 2, Goster),
+        metin("ADI", "Açıklama", 3, Goster),
+        metin("OEM4", "Oem4", 2, Sunulan),
+        teknik("STOK_STOKNO", "", 1),
+        metin("FINISHKOD", "Finish Kod", 2, Goster),
+        metin("URETICIKODU", "Üretici Kod", 2, Sunulan),
+        teknik("BARKOD_BARKODNO", "", 1),
+        metin("DIGERADI", "Diğer Adı", 3, Sunulan),
+        teknik("DPKOD", "", 2),
+        metin("OEMNO", "Oem No", 2, Sunulan),
+        metin("BIRIM", "Birim", 1, Goster),
+        metin("MARKA", "Marka", 2, Goster),
+        metin("MODEL", "Model", 2, Goster),
+        metin("ANAGRUP", "Ana Grup", 2, Sunulan),
+        metin("OZELKOD", "Özel Kod", 2, Sunulan),
+        metin("KALAN", "", 1, Gizli),
+        teknik("PKOD", " ", 1),
+        metin("KDV", "", 1, Sunulan),
+        metin("ALINANSIPARIS", "", 1, Gizli),
+        metin("VERILENSIPARIS", "", 1, Gizli),
+        fiyat("FIYAT", "Liste Fiyatı2", 2, Sunulan),
+        bayrak("K", "Kampanyalı"),
+        fiyat("LISTEFIYAT1", "Liste Fiyatı", 2, Goster),
+        fiyat("KAMPFIYAT", "Kampanyalı Fiyatı", 2, Goster),
+        ortali("INDIRIMYAZI", "Indirim Oran", 2),
+        teknik("INDIRIM", "İndirim Oran", 1),
+        fiyat("NETFIYAT", "Net Fiyatı", 2, Goster),
+        fiyat("KDVDAHIL", "KDV Dahil Fiyat", 2, Goster),
     };
-    for (const Kolon &k : kolonlar) {
-        GridColumn *column = kolonEkle(view, k);
-        // Plain text cells in this grid.
-        if (k.cell == Metin || k.cell == Sayi)
-            column->setWordWrap(false);
+    // Plain text cells in this grid.
+    for (Kolon &k : spec.columns) {
+        if (k.wrap.value_or(false))
+            k.wrap = false;
     }
+    applyGridSpec(view, spec);
     view->columnByField(QStringLiteral("K"))->addIconValue(1, KatalogIkonlari::bayrak(1));
-    sayimAltbilgisi(view);
 }
 
 void KampanyaKolonlariniKur(GridView *view)
 {
-    const Kolon kolonlar[] = {
-        {"OEM1", "Oem1", 2, false, true, Metin},
-        {"OEM2", "Oem2", 2, false, true, Metin},
-        {"OEM3", "Oem3", 2, false, true, Metin},
-        {"BARKOD", "Barkod", 2, true, true, Metin},
-        {"ADI", "Açıklama", 3, true, true, Metin},
-        {"OEM4", "Oem4", 2, false, true, Metin},
-        {"STOK_STOKNO", nullptr, 1, false, false, Teknik},
-        {"RESIM", "Resim", 1, true, true, Resim},
-        {"FINISHKOD", "Finish Kod", 2, true, true, Metin},
-        {"URETICIKODU", "Üretici Kod", 2, false, true, Metin},
-        {"BARKOD_BARKODNO", nullptr, 1, false, false, Teknik},
-        {"DIGERADI", "Diğer Adı", 3, false, true, Metin},
-        {"DPKOD", nullptr, 2, false, false, Teknik},
-        {"OEMNO", "Oem No", 2, false, true, Metin},
-        {"BIRIM", "Birim", 1, true, true, Metin},
-        {"MARKA", "Marka", 2, true, true, Metin},
-        {"MODEL", "Model", 2, true, true, Metin},
-        {"ANAGRUP", "Ana Grup", 2, false, true, Metin},
-        {"OZELKOD", "Özel Kod", 2, false, true, Metin},
-        {"KALAN", nullptr, 1, false, false, Metin},
-        {"PKOD", " ", 1, false, false, Teknik},
-        {"KDV", nullptr, 1, false, true, Metin},
-        {"ALINANSIPARIS", nullptr, 1, false, false, Metin},
-        {"VERILENSIPARIS", nullptr, 1, false, false, Metin},
-        {"ESKIFIYAT", "Liste Fiyatı", 2, true, true, Sayi},
-        {"FIYAT", "Kampanyalı Fiyatı", 2, true, true, Sayi},
-        {"Y", "Yeni", 1, true, true, Bayrak},
-        {"K", "Kampanyalı", 1, true, true, Bayrak},
-        {"INDIRIM", "İndirim Oran", 1, false, false, Teknik},
-        {"INDIRIMYAZI", "İndirim Oran", 2, true, true, Metin},
-        {"NETFIYAT", "Net Fiyatı", 2, true, true, Sayi},
-        {"KDVDAHIL", "KDV Dahil Fiyat", 2, true, true, Sayi},
-        {"DURUM", "Durum", 1, true, true, Durum},
+    GridSpec spec;
+    spec.key = QStringLiteral("kampanyalistoklar");
+    spec.objectName = QStringLiteral("cxkampanyali");
+    spec.accessibleName = QStringLiteral("Kampanyalı Stoklar");
+    spec.look = applyCatalogueLook;
+    spec.columns = {
+        metin("OEM1", "Oem1", 2, Sunulan).count(),
+        metin("OEM2", "Oem2", 2, Sunulan),
+        metin("OEM3", "Oem3", 2, Sunulan),
+        metin("BARKOD", "Barkod", 2, Goster),
+        metin("ADI", "Açıklama", 3, Goster),
+        metin("OEM4", "Oem4", 2, Sunulan),
+        teknik("STOK_STOKNO", "", 1),
+        bayrak("RESIM", "Resim"),
+        metin("FINISHKOD", "Finish Kod", 2, Goster),
+        metin("URETICIKODU", "Üretici Kod", 2, Sunulan),
+        teknik("BARKOD_BARKODNO", "", 1),
+        metin("DIGERADI", "Diğer Adı", 3, Sunulan),
+        teknik("DPKOD", "", 2),
+        metin("OEMNO", "Oem No", 2, Sunulan),
+        metin("BIRIM", "Birim", 1, Goster),
+        metin("MARKA", "Marka", 2, Goster),
+        metin("MODEL", "Model", 2, Goster),
+        metin("ANAGRUP", "Ana Grup", 2, Sunulan),
+        metin("OZELKOD", "Özel Kod", 2, Sunulan),
+        metin("KALAN", "", 1, Gizli),
+        teknik("PKOD", " ", 1),
+        metin("KDV", "", 1, Sunulan),
+        metin("ALINANSIPARIS", "", 1, Gizli),
+        metin("VERILENSIPARIS", "", 1, Gizli),
+        fiyat("ESKIFIYAT", "Liste Fiyatı", 2, Goster),
+        fiyat("FIYAT", "Kampanyalı Fiyatı", 2, Goster),
+        bayrak("Y", "Yeni"),
+        bayrak("K", "Kampanyalı"),
+        teknik("INDIRIM", "İndirim Oran", 1),
+        metin("INDIRIMYAZI", "İndirim Oran", 2, Goster),
+        fiyat("NETFIYAT", "Net Fiyatı", 2, Goster),
+        fiyat("KDVDAHIL", "KDV Dahil Fiyat", 2, Goster),
+        bayrak("DURUM", "Durum"),
     };
-    for (const Kolon &k : kolonlar)
-        kolonEkle(view, k);
+    applyGridSpec(view, spec);
     durumIkonlari(view->columnByField(QStringLiteral("DURUM")), false, true);
     resimIkonu(view->columnByField(QStringLiteral("RESIM")));
     yeniIkonlari(view->columnByField(QStringLiteral("Y")));
@@ -260,7 +247,6 @@ void KampanyaKolonlariniKur(GridView *view)
     arial.setPixelSize(11);
     for (int i = 0; i < view->columnCount(); ++i)
         view->columnAt(i)->setFont(arial);
-    sayimAltbilgisi(view);
 }
 
 void KatalogKullaniciTipi(GridView *view, int musteriTipi, bool kampanyaKolonlari)

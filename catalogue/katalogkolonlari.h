@@ -5,8 +5,8 @@
 class GridColumn;
 class GridView;
 
-// The columns of the three catalogue grids in display order, with header, weight (Tag), shown at
-// start, offered in the column chooser, cell kind and icons.
+// The three catalogue grids: their look, and their columns in display order with header, weight
+// (Tag), shown at start, offered in the column chooser, cell kind and icons.
 void StokKolonlariniKur(GridView *view);     // stock list (cxGrid1DBTableView1)
 void YeniKolonlariniKur(GridView *view);     // new stock (cxGridDBTableView5)
 void KampanyaKolonlariniKur(GridView *view); // campaign stock (cxGridDBTableViewkampanyali)

@@ -39,9 +39,6 @@ StokListesi::StokListesi(MainWindowHost &host, QWidget *sstoklistesi, BusyIndica
     m_source->setObjectName(QStringLiteral("DataSource1"));
 
     m_grid = new GridView(sstoklistesi);
-    m_grid->setObjectName(QStringLiteral("cxGrid1"));
-    m_grid->tableView()->setAccessibleName(kEtiket);
-    applyStockListLook(m_grid);
     StokKolonlariniKur(m_grid);
     GridColumn *fiyat = m_grid->columnByName(FiyatBilgisiKolonu);
     // Its four price lines, while it is shown (the narrow layout).

@@ -28,10 +28,6 @@ UrunListesi::UrunListesi(Tur tur, MainWindowHost &host, QWidget *tabSheet, BusyI
     m_source = new TDataSource(m_data, this);
     m_source->setObjectName(yeni ? QStringLiteral("DataSource_yeniler") : QStringLiteral("kampsource"));
     m_grid = new GridView(tabSheet);
-    m_grid->setObjectName(yeni ? QStringLiteral("cxGrid6") : QStringLiteral("cxkampanyali"));
-    m_grid->tableView()->setAccessibleName(yeni ? QStringLiteral("Yeni Stoklar")
-                                                : QStringLiteral("Kampanyalı Stoklar"));
-    applyCatalogueLook(m_grid);
     if (yeni)
         YeniKolonlariniKur(m_grid);
     else

@@ -17,9 +17,10 @@ bool OrantiliGenislik(GridView *view, int gridWidth)
     // amount whole); the columns held at their floor leave the rest to the others.
     QVector<double> tags;
     QVector<int> floors;
+    // A width the user dragged is kept: that column takes no share.
     for (GridColumn *column : visible) {
-        tags << column->Tag();
-        floors << view->columnFloor(column);
+        tags << (column->userWidth() > 0 ? 0 : column->Tag());
+        floors << view->ruleFloor(column);
     }
     QVector<int> widths = GridView::shareWidth(tags, floors, gridWidth - WidthReserve, true);
     view->easeWrapping(visible, widths, floors);

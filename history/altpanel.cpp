@@ -1,5 +1,6 @@
 #include "history/altpanel.h"
 
+#include "platform/widgets/totalspanel.h"
 #include "rules/hesaplar.h"
 #include "server/baglantiu.h"
 
@@ -13,20 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *valueLabel(const char *name, QWidget *parent, bool bold = false)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(70);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    return label;
-}
 
 QPlainTextEdit *memo(const char *name, QWidget *parent)
 {
@@ -45,45 +32,21 @@ TotalsGroup::TotalsGroup(QWidget *parent)
     m_box->setObjectName(QStringLiteral("GroupBoxTutar"));
     // Three lines in two columns: the net amount's steps, then the tax and the grand total. The
     // grid above keeps the height.
-    auto *form = new QGridLayout(m_box);
-    form->setContentsMargins(6, 2, 6, 2);
-    form->setVerticalSpacing(0);
-    form->setHorizontalSpacing(6);
-    aratoplaml = valueLabel("aratoplaml", m_box);
-    indiriml = valueLabel("indiriml", m_box);
-    nettutarl = valueLabel("nettutarl", m_box);
-    vergil = valueLabel("vergil", m_box);
-    geneltoplaml = valueLabel("geneltoplaml", m_box, true);
-    auto *genel = new QLabel(QStringLiteral("Genel Toplam:"), m_box);
-    QFont font = genel->font();
-    font.setBold(true);
-    genel->setFont(font);
-    const struct
-    {
-        QLabel *caption;
-        QLabel *value;
-        int row;
-        int column;
-    } cells[] = {{new QLabel(QStringLiteral("Toplam:"), m_box), aratoplaml, 0, 0},
-                 {new QLabel(QStringLiteral("İndirim Toplam:"), m_box), indiriml, 1, 0},
-                 {new QLabel(QStringLiteral("Ara Toplam:"), m_box), nettutarl, 2, 0},
-                 {new QLabel(QStringLiteral("Vergi:"), m_box), vergil, 0, 2},
-                 {genel, geneltoplaml, 2, 2}};
-    for (const auto &cell : cells) {
-        cell.caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        cell.caption->setBuddy(cell.value);
-        form->addWidget(cell.caption, cell.row, cell.column);
-        form->addWidget(cell.value, cell.row, cell.column + 1);
-    }
+    auto *column = new QVBoxLayout(m_box);
+    column->setContentsMargins(2, 2, 2, 2);
+    m_panel = new TotalsPanel(m_box);
+    column->addWidget(m_panel);
+    aratoplaml = m_panel->aratoplaml;
+    indiriml = m_panel->indiriml;
+    nettutarl = m_panel->nettutarl;
+    vergil = m_panel->vergil;
+    geneltoplaml = m_panel->geneltoplaml;
 }
 
 void TotalsGroup::show(const ToplamYazilari &yazilar)
 {
-    aratoplaml->setText(yazilar.aratoplam);
-    indiriml->setText(yazilar.indirim);
-    nettutarl->setText(yazilar.nettutar);
-    vergil->setText(yazilar.vergi);
-    geneltoplaml->setText(yazilar.geneltoplam);
+    m_panel->setTexts(
+        {yazilar.aratoplam, yazilar.indirim, yazilar.nettutar, yazilar.vergi, yazilar.geneltoplam});
 }
 
 QLabel *plainValueLabel(const char *name, QWidget *parent)

@@ -9,9 +9,11 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class TSiparisDipAyrinti;
+class TotalsPanel;
 struct ToplamYazilari;
 
-// The group "Tutar" with the five totals (aratoplaml, indiriml, nettutarl, vergil, geneltoplaml).
+// The group "Tutar" around the shared totals panel (aratoplaml, indiriml, nettutarl, vergil,
+// geneltoplaml).
 class TotalsGroup
 {
 public:
@@ -27,6 +29,7 @@ public:
 
 private:
     QGroupBox *m_box = nullptr;
+    TotalsPanel *m_panel = nullptr;
 };
 
 // A label that shows its text as it is (an ampersand stays an ampersand).

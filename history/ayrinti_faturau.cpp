@@ -4,6 +4,7 @@
 #include "history/pencere.h"
 #include "history/siparisgrid.h"
 #include "platform/grid/gridexport.h"
+#include "platform/grid/gridspec.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/formatfloat.h"
 #include "rules/money.h"
@@ -18,80 +19,80 @@
 
 namespace {
 
-enum Gorunum { Goster, Sunulan, Gizli };
+constexpr auto Goster = GridColumnSpec::Shown;
+constexpr auto Sunulan = GridColumnSpec::Offered;
+constexpr auto Gizli = GridColumnSpec::Hidden;
 
-struct Kolon
+GridColumnSpec kolon(const char *field, const char *caption, GridColumnSpec::Show show)
 {
-    const char *field;
-    const char *caption;
-    Gorunum gorunum;
-};
+    return GridColumnSpec(QLatin1String(field), QString::fromUtf8(caption), GridValueKind::Text, 1, show);
+}
 
 // The grid's order: the shown columns with the offered hidden ones between them.
-const Kolon kKolonlar[] = {
-    {"OZELKOD", "Özel Kod", Sunulan},
-    {"BARKOD", "Barkod", Sunulan},
-    {"OEMNO", "Oem No", Goster},
-    {"STOKADI", "Açıklama", Goster},
-    {"FINISHKOD", "Finish Kod", Goster},
-    {"MARKA", "Marka", Goster},
-    {"MODEL", "Model", Goster},
-    {"ANAGRUP", "Ana Grup", Goster},
-    {"BIRIM", "Birim", Goster},
-    {"STOKHAR_HAREKETTARIHI", "Tarih", Sunulan},
-    {"STOKHAR_HAREKETTIPI2", "Türü", Sunulan},
-    {"EVRAKNO", "Evrak No", Sunulan},
-    {"STOKHAR_MIKTAR", "Miktar", Goster},
-    {"STOKHAR_TLBIRIMFIYATI", "Birim Fiyat", Goster},
-    {"STOKHAR_TLTUTAR", "Tutar", Goster},
-    {"STOKHAR_INDIRIM1", "%İnd1 ", Goster},
-    {"STOKHAR_INDIRIM2", "%İnd2", Goster},
-    {"KDV", "Kdv", Goster},
-    {"STOKHAR_TLVERGI", "Vergi", Sunulan},
-    {"STOKHAR_TOPLAMINDIRIM", "İndirim Tutarı", Goster},
-    {"STOKHAR_TOPLAMMASRAF", "Masraf Toplamı", Goster},
-    {"STOKHAR_NETTLBIRIMFIYATI", "Net Birim Fiyat", Goster},
-    {"STOKHAR_NETTLTUTAR", "Net Tutar", Goster},
-    {"IRSALIYEEVRAKNO", "İrsaliye No", Sunulan},
-    {"STOKHAR_IRSTARIHI", "İrsaliye Tarihi", Sunulan},
-    {"SATIRACIKLMASI", "Açıklama", Sunulan},
-    {"STOKHAR_SAAT", "Saat", Sunulan},
-    {"STOKHAR_VADE", "Vade(Gün)", Sunulan},
-    {"SIPARISEVRAKNO", "Sipariş EvrakNo", Sunulan},
-    {"SIPARISTARIHI", "Sipariş Tarihi", Sunulan},
-    {"IRSALIYETIP2", "İrsaliye Tipi", Sunulan},
-    {"STOKHAR_INDIRIM3", "%İnd3", Gizli},
-    {"STOKHAR_INDIRIM4", "%İnd4", Gizli},
-    {"STOKHAR_INDIRIM5", "%İnd5", Gizli},
-    {"STOKHAR_INDIRIM6", "%İnd6", Gizli},
-    {"STOKHAR_INDIRIM7", "%İnd7", Gizli},
-    {"STOKHAR_INDIRIM8", "%İnd8", Gizli},
-    {"STOKHAR_DOVIZBIRIMFIYATI", "Döviz Birim Fiyat", Gizli},
-    {"STOKHAR_DOVIZVERGI", "Döviz Vergi", Gizli},
-    {"STOKHAR_DOVIZTUTAR", "Döviz Tutar", Gizli},
-    {"STOKHAR_PARTI", "Parti", Gizli},
-    {"STOKHAR_BEDEN", "Beden", Gizli},
-    {"STOKHAR_RENK", "Renk", Gizli},
-    {"STOKHAR_MASRAF1", "%Masraf1", Gizli},
-    {"STOKHAR_MASRAF2", "%Masraf2", Gizli},
-    {"STOKHAR_DOVIZTOPLAMINDIRIM", "Döviz İndirim Tutar", Gizli},
-    {"STOKHAR_DOVIZTOPLAMMASRAF", "Döviz Masraf Tutarı", Gizli},
-    {"STOKHAR_NETDOVIZBIRIMFIYATI", "Net Döviz Birim Fiyat", Gizli},
-    {"STOKHAR_NETDOVIZTUTAR", "Net Döviz Tutar", Gizli},
-    {"STOKHAR_KURTL", "KurTL", Gizli},
-    {"SATICIADI", "Satıcısı", Gizli},
-    {"SIPARISTIPI", "", Gizli},
-    {"IRSALIYETIPINO", "", Gizli},
-    {"STOKCARIKOD", "", Gizli},
-    {"SUBE_NO", "", Gizli},
-    {"STOKHAR_CARINO", "", Gizli},
-    {"KUR_KURSIMGE", "", Gizli},
-    {"URETICIKODU", "", Gizli},
-    {"DPKOD", "", Gizli},
-    {"ENADI", "", Gizli},
-    {"PKOD", "", Gizli},
-    {"BELGENO", "", Gizli},
-    {"IDNO", "", Gizli},
+const GridColumnSpec kKolonlar[] = {
+    kolon("OZELKOD", "Özel Kod", Sunulan),
+    kolon("BARKOD", "Barkod", Sunulan),
+    kolon("OEMNO", "Oem No", Goster).count(),
+    kolon("STOKADI", "Açıklama", Goster),
+    kolon("FINISHKOD", "Finish Kod", Goster),
+    kolon("MARKA", "Marka", Goster),
+    kolon("MODEL", "Model", Goster),
+    kolon("ANAGRUP", "Ana Grup", Goster),
+    kolon("BIRIM", "Birim", Goster),
+    kolon("STOKHAR_HAREKETTARIHI", "Tarih", Sunulan),
+    kolon("STOKHAR_HAREKETTIPI2", "Türü", Sunulan),
+    kolon("EVRAKNO", "Evrak No", Sunulan),
+    kolon("STOKHAR_MIKTAR", "Miktar", Goster).sum(),
+    kolon("STOKHAR_TLBIRIMFIYATI", "Birim Fiyat", Goster),
+    kolon("STOKHAR_TLTUTAR", "Tutar", Goster),
+    kolon("STOKHAR_INDIRIM1", "%İnd1 ", Goster),
+    kolon("STOKHAR_INDIRIM2", "%İnd2", Goster),
+    kolon("KDV", "Kdv", Goster),
+    kolon("STOKHAR_TLVERGI", "Vergi", Sunulan),
+    kolon("STOKHAR_TOPLAMINDIRIM", "İndirim Tutarı", Goster),
+    kolon("STOKHAR_TOPLAMMASRAF", "Masraf Toplamı", Goster),
+    kolon("STOKHAR_NETTLBIRIMFIYATI", "Net Birim Fiyat", Goster),
+    kolon("STOKHAR_NETTLTUTAR", "Net Tutar", Goster),
+    kolon("IRSALIYEEVRAKNO", "İrsaliye No", Sunulan),
+    kolon("STOKHAR_IRSTARIHI", "İrsaliye Tarihi", Sunulan),
+    kolon("SATIRACIKLMASI", "Açıklama", Sunulan),
+    kolon("STOKHAR_SAAT", "Saat", Sunulan),
+    kolon("STOKHAR_VADE", "Vade(Gün)", Sunulan),
+    kolon("SIPARISEVRAKNO", "Sipariş EvrakNo", Sunulan),
+    kolon("SIPARISTARIHI", "Sipariş Tarihi", Sunulan),
+    kolon("IRSALIYETIP2", "İrsaliye Tipi", Sunulan),
+    kolon("STOKHAR_INDIRIM3", "%İnd3", Gizli),
+    kolon("STOKHAR_INDIRIM4", "%İnd4", Gizli),
+    kolon("STOKHAR_INDIRIM5", "%İnd5", Gizli),
+    kolon("STOKHAR_INDIRIM6", "%İnd6", Gizli),
+    kolon("STOKHAR_INDIRIM7", "%İnd7", Gizli),
+    kolon("STOKHAR_INDIRIM8", "%İnd8", Gizli),
+    kolon("STOKHAR_DOVIZBIRIMFIYATI", "Döviz Birim Fiyat", Gizli),
+    kolon("STOKHAR_DOVIZVERGI", "Döviz Vergi", Gizli),
+    kolon("STOKHAR_DOVIZTUTAR", "Döviz Tutar", Gizli),
+    kolon("STOKHAR_PARTI", "Parti", Gizli),
+    kolon("STOKHAR_BEDEN", "Beden", Gizli),
+    kolon("STOKHAR_RENK", "Renk", Gizli),
+    kolon("STOKHAR_MASRAF1", "%Masraf1", Gizli),
+    kolon("STOKHAR_MASRAF2", "%Masraf2", Gizli),
+    kolon("STOKHAR_DOVIZTOPLAMINDIRIM", "Döviz İndirim Tutar", Gizli),
+    kolon("STOKHAR_DOVIZTOPLAMMASRAF", "Döviz Masraf Tutarı", Gizli),
+    kolon("STOKHAR_NETDOVIZBIRIMFIYATI", "Net Döviz Birim Fiyat", Gizli),
+    kolon("STOKHAR_NETDOVIZTUTAR", "Net Döviz Tutar", Gizli),
+    kolon("STOKHAR_KURTL", "KurTL", Gizli),
+    kolon("SATICIADI", "Satıcısı", Gizli),
+    kolon("SIPARISTIPI", "", Gizli),
+    kolon("IRSALIYETIPINO", "", Gizli),
+    kolon("STOKCARIKOD", "", Gizli),
+    kolon("SUBE_NO", "", Gizli),
+    kolon("STOKHAR_CARINO", "", Gizli),
+    kolon("KUR_KURSIMGE", "", Gizli),
+    kolon("URETICIKODU", "", Gizli),
+    kolon("DPKOD", "", Gizli),
+    kolon("ENADI", "", Gizli),
+    kolon("PKOD", "", Gizli),
+    kolon("BELGENO", "", Gizli),
+    kolon("IDNO", "", Gizli),
 };
 
 // The display text of a field in the data set's current row; empty without one.
@@ -143,25 +144,16 @@ Tayrinti_fatura::Tayrinti_fatura(QWidget *owner) : QDialog(owner)
     layout->addWidget(header);
 
     m_grid = new GridView(this);
-    m_grid->setObjectName(QStringLiteral("cxGridDBTableView1"));
-    m_grid->tableView()->setAccessibleName(windowTitle());
-    GecmisGridGorunumu(m_grid);
-    for (const Kolon &k : kKolonlar) {
-        const QString field = QString::fromLatin1(k.field);
-        GridColumn *c = m_grid->createColumn(QStringLiteral("cxGridDBTableView1") + field, field);
-        const QString caption = QString::fromUtf8(k.caption);
-        if (!caption.isEmpty())
-            c->setCaption(caption);
-        c->setTag(1);
-        c->setVisible(k.gorunum == Goster);
-        c->setVisibleForCustomization(k.gorunum != Gizli);
-        if (field == QLatin1String("OEMNO"))
-            c->setFooterSummary(GridSummaryKind::Count);
-        if (field == QLatin1String("STOKHAR_MIKTAR"))
-            c->setFooterSummary(GridSummaryKind::Sum);
-    }
+    GridSpec spec;
+    spec.key = QStringLiteral("faturaayrintisi");
+    spec.objectName = QStringLiteral("cxGridDBTableView1");
+    spec.accessibleName = windowTitle();
+    spec.columnPrefix = spec.objectName;
+    spec.look = GecmisGridGorunumu;
+    spec.columns = {std::begin(kKolonlar), std::end(kKolonlar)};
+    spec.autoWidth = true;
+    applyGridSpec(m_grid, spec);
     m_grid->setDataSource(&DataSource1);
-    m_grid->setColumnAutoWidth(true);
     layout->addWidget(m_grid, 1);
 
     auto *bottom = new QWidget(this);

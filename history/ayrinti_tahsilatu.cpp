@@ -6,6 +6,7 @@
 #include "history/siparisgrid.h"
 #include "platform/desktop/shellopen.h"
 #include "platform/grid/gridexport.h"
+#include "platform/grid/gridspec.h"
 #include "platform/grid/gridview.h"
 #include "rules/hesaplar.h"
 #include "rules/money.h"
@@ -40,19 +41,24 @@ Tayrinti_tahsilat::Tayrinti_tahsilat(QWidget *owner) : QDialog(owner)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_grid = new GridView(this);
-    m_grid->setObjectName(QStringLiteral("cxGridDBTableView1"));
-    m_grid->tableView()->setAccessibleName(windowTitle());
-    GecmisGridGorunumu(m_grid);
-    m_grid->setFooterVisible(true);
+    GridSpec spec;
+    spec.key = QStringLiteral("tahsilatayrintisi");
+    spec.objectName = QStringLiteral("cxGridDBTableView1");
+    spec.accessibleName = windowTitle();
+    spec.look = GecmisGridGorunumu;
+    spec.footer = true;
     int n = 0;
     for (const auto &k : kKolonlar) {
-        const QString field = QString::fromUtf8(k.field);
-        GridColumn *c = m_grid->createColumn(QStringLiteral("cxGridDBTableView1Column%1").arg(++n), field);
-        c->setVisible(k.visible);
-        c->setVisibleForCustomization(k.offered);
-        c->setHeaderAlignment(Qt::AlignCenter);
-        c->setWidth(140);
+        GridColumnSpec c(QString::fromUtf8(k.field), QString(), GridValueKind::Text, 0,
+                         k.visible   ? GridColumnSpec::Shown
+                         : k.offered ? GridColumnSpec::Offered
+                                     : GridColumnSpec::Hidden);
+        c.named(QStringLiteral("cxGridDBTableView1Column%1").arg(++n));
+        c.headerAlign = Qt::AlignCenter;
+        c.width = 140;
+        spec.columns << c;
     }
+    applyGridSpec(m_grid, spec);
     m_grid->setDataSource(&DataSource1);
     layout->addWidget(m_grid, 1);
 

@@ -7,6 +7,7 @@
 #include "history/ayrinti_tahsilatu.h"
 #include "history/siparisgrid.h"
 #include "platform/dbx/datasetloader.h"
+#include "platform/grid/gridspec.h"
 #include "platform/grid/gridview.h"
 #include "platform/widgets/busyindicator.h"
 #include "rules/hesaplar.h"
@@ -24,25 +25,31 @@
 
 namespace {
 
-const struct
+// Every column keeps the order of the statement: none sorts.
+GridColumnSpec kolon(const char *field, const char *caption, bool shown, Qt::Alignment alignment, int width,
+                     GridValueKind kind = GridValueKind::Text)
 {
-    const char *field;
-    const char *caption;
-    bool shown;
-    Qt::Alignment alignment;
-    int width;
-} kKolonlar[] = {
-    {"CARINO", "", false, Qt::AlignLeft, 60},
-    {"TARIH", "Tarih", true, Qt::AlignLeft, 110},
-    {"TURADI", "Tür Adı", true, Qt::AlignLeft, 200},
-    {"EVRAK", "Evrak No", true, Qt::AlignLeft, 150},
-    {"BORC", "Borç", true, Qt::AlignRight, 140},
-    {"ALACAK", "Alacak", true, Qt::AlignRight, 140},
-    {"KUR", "Kur", true, Qt::AlignLeft, 60},
-    {"BAKIYE", "Bakiye", true, Qt::AlignRight, 140},
-    {"D", "", true, Qt::AlignHCenter, 50},
-    {"IDNO", "", false, Qt::AlignLeft, 60},
-    {"ACIKLAMA", "Açıklama", true, Qt::AlignLeft, 300},
+    GridColumnSpec c(QLatin1String(field), QString::fromUtf8(caption), kind, 1,
+                     shown ? GridColumnSpec::Shown : GridColumnSpec::Hidden);
+    c.align = alignment | Qt::AlignVCenter;
+    c.headerAlign = Qt::AlignCenter;
+    c.width = width;
+    c.sortable = false;
+    return c;
+}
+
+const GridColumnSpec kKolonlar[] = {
+    kolon("CARINO", "", false, Qt::AlignLeft, 60),
+    kolon("TARIH", "Tarih", true, Qt::AlignLeft, 110, GridValueKind::Date),
+    kolon("TURADI", "Tür Adı", true, Qt::AlignLeft, 200),
+    kolon("EVRAK", "Evrak No", true, Qt::AlignLeft, 150),
+    kolon("BORC", "Borç", true, Qt::AlignRight, 140, GridValueKind::Money).sum(),
+    kolon("ALACAK", "Alacak", true, Qt::AlignRight, 140, GridValueKind::Money).sum(),
+    kolon("KUR", "Kur", true, Qt::AlignLeft, 60),
+    kolon("BAKIYE", "Bakiye", true, Qt::AlignRight, 140, GridValueKind::Money),
+    kolon("D", "", true, Qt::AlignHCenter, 50),
+    kolon("IDNO", "", false, Qt::AlignLeft, 60),
+    kolon("ACIKLAMA", "Açıklama", true, Qt::AlignLeft, 300),
 };
 
 } // namespace
@@ -54,27 +61,15 @@ CariEkstreSekmesi::CariEkstreSekmesi(MainWindowHost &host, QWidget *sheet, BusyI
     m_grid = new GridView(sheet);
     m_yukleyici = std::make_unique<SekmeYukleyici>(
         this, SekmeYukleyici::Ayarlar{m_grid, &DataSource_EKSTRE, m_busy, true});
-    m_grid->setObjectName(QStringLiteral("cxGridDBTableView4"));
-    m_grid->tableView()->setAccessibleName(QStringLiteral("Cari Ekstre"));
-    GecmisGridGorunumu(m_grid);
-    m_grid->setSortingEnabled(false);
-    for (const auto &k : kKolonlar) {
-        const QString field = QString::fromLatin1(k.field);
-        GridColumn *c = m_grid->createColumn(QStringLiteral("cxGridDBTableView4") + field, field);
-        const QString caption = QString::fromUtf8(k.caption);
-        if (!caption.isEmpty())
-            c->setCaption(caption);
-        c->setTag(1);
-        c->setKind(GridCellKind::Label);
-        c->setVisible(k.shown);
-        c->setVisibleForCustomization(k.shown);
-        c->setSortable(false);
-        c->setAlignment(k.alignment | Qt::AlignVCenter);
-        c->setHeaderAlignment(Qt::AlignCenter);
-        c->setWidth(k.width);
-        if (field == QLatin1String("BORC") || field == QLatin1String("ALACAK"))
-            c->setFooterSummary(GridSummaryKind::Sum);
-    }
+    GridSpec spec;
+    spec.key = QStringLiteral("cariekstre");
+    spec.objectName = QStringLiteral("cxGridDBTableView4");
+    spec.accessibleName = QStringLiteral("Cari Ekstre");
+    spec.columnPrefix = spec.objectName;
+    spec.look = GecmisGridGorunumu;
+    spec.sorting = false;
+    spec.columns = {std::begin(kKolonlar), std::end(kKolonlar)};
+    applyGridSpec(m_grid, spec);
     m_grid->setDataSource(&DataSource_EKSTRE);
     if (!sheet->layout())
         new QVBoxLayout(sheet);

@@ -8,6 +8,7 @@
 #include "history/siparisgrid.h"
 #include "history/tumsiparisleru.h"
 #include "platform/dbx/datasetloader.h"
+#include "platform/grid/gridspec.h"
 #include "platform/grid/gridview.h"
 #include "platform/widgets/busyindicator.h"
 #include "rules/money.h"
@@ -23,30 +24,31 @@
 
 namespace {
 
-const struct
+GridColumnSpec kolon(const char *field, const char *caption, GridColumnSpec::Show show,
+                     GridValueKind kind = GridValueKind::Text)
 {
-    const char *field;
-    const char *caption;
-    int gorunum; // 0 shown, 1 hidden, 2 never
-} kKolonlar[] = {
-    {"CARINO", "", 2},
-    {"IDNO", "Sipariş No", 0},
-    {"TARIH", "Tarih", 0},
-    {"KUR", "Kur", 2},
-    {"KURTL", "Kur TL", 2},
-    {"VERENIDNO", "", 2},
-    {"KARGO", "Kargo Türü", 0},
-    {"TESLIM", "Teslim", 0},
-    {"VEREN", "Veren", 0},
-    {"CARIKOD", "Cari Kod", 1},
-    {"CARIADI", "Cari Adı", 1},
-    {"VERGI", "Vergi Tutarı", 0},
-    {"NETTUTAR", "Net Tutar", 0},
-    {"TUTAR", "Tutar", 0},
-    {"DURUM", "Durum", 0},
-    {"KARGOADI", "Kargo Adı", 0},
-    {"VERENINNOTU", "Verenin Notu", 0},
-    {"ALANNOTU", "Alanın Notu", 0},
+    return GridColumnSpec(QLatin1String(field), QString::fromUtf8(caption), kind, 1, show);
+}
+
+const GridColumnSpec kKolonlar[] = {
+    kolon("CARINO", "", GridColumnSpec::Hidden),
+    kolon("IDNO", "Sipariş No", GridColumnSpec::Shown),
+    kolon("TARIH", "Tarih", GridColumnSpec::Shown, GridValueKind::Date),
+    kolon("KUR", "Kur", GridColumnSpec::Hidden),
+    kolon("KURTL", "Kur TL", GridColumnSpec::Hidden),
+    kolon("VERENIDNO", "", GridColumnSpec::Hidden),
+    kolon("KARGO", "Kargo Türü", GridColumnSpec::Shown),
+    kolon("TESLIM", "Teslim", GridColumnSpec::Shown),
+    kolon("VEREN", "Veren", GridColumnSpec::Shown),
+    kolon("CARIKOD", "Cari Kod", GridColumnSpec::Offered),
+    kolon("CARIADI", "Cari Adı", GridColumnSpec::Offered),
+    kolon("VERGI", "Vergi Tutarı", GridColumnSpec::Shown, GridValueKind::Money),
+    kolon("NETTUTAR", "Net Tutar", GridColumnSpec::Shown, GridValueKind::Money),
+    kolon("TUTAR", "Tutar", GridColumnSpec::Shown, GridValueKind::Money),
+    kolon("DURUM", "Durum", GridColumnSpec::Shown),
+    kolon("KARGOADI", "Kargo Adı", GridColumnSpec::Shown),
+    kolon("VERENINNOTU", "Verenin Notu", GridColumnSpec::Shown).wrapped(),
+    kolon("ALANNOTU", "Alanın Notu", GridColumnSpec::Shown).wrapped(),
 };
 
 } // namespace
@@ -58,21 +60,14 @@ OncekiSiparislerSekmesi::OncekiSiparislerSekmesi(MainWindowHost &host, QWidget *
     m_grid = new GridView(sheet);
     m_yukleyici = std::make_unique<SekmeYukleyici>(
         this, SekmeYukleyici::Ayarlar{m_grid, &DataSource_ONCEKI, m_busy, true});
-    m_grid->setObjectName(QStringLiteral("cxGridDBTableView2"));
-    m_grid->tableView()->setAccessibleName(QStringLiteral("Önceki Siparişler"));
-    GecmisGridGorunumu(m_grid);
-    for (const auto &k : kKolonlar) {
-        const QString field = QString::fromLatin1(k.field);
-        GridColumn *c = m_grid->createColumn(QStringLiteral("cxGridDBTableView2") + field, field);
-        const QString caption = QString::fromUtf8(k.caption);
-        if (!caption.isEmpty())
-            c->setCaption(caption);
-        c->setTag(1);
-        c->setVisible(k.gorunum == 0);
-        c->setVisibleForCustomization(k.gorunum != 2);
-        if (field == QLatin1String("VERENINNOTU") || field == QLatin1String("ALANNOTU"))
-            c->setWordWrap(true);
-    }
+    GridSpec spec;
+    spec.key = QStringLiteral("oncekisiparisler");
+    spec.objectName = QStringLiteral("cxGridDBTableView2");
+    spec.accessibleName = QStringLiteral("Önceki Siparişler");
+    spec.columnPrefix = spec.objectName;
+    spec.look = GecmisGridGorunumu;
+    spec.columns = {std::begin(kKolonlar), std::end(kKolonlar)};
+    applyGridSpec(m_grid, spec);
     m_grid->setDataSource(&DataSource_ONCEKI);
     if (!sheet->layout())
         new QVBoxLayout(sheet);
@@ -134,10 +129,26 @@ void OncekiSiparislerSekmesi::S1Click()
         return;
     const int idnosu = m_grid->rawValue(m_grid->columnByField(QStringLiteral("IDNO")), record).toInt();
     Tayrinti_siparis window(m_host.window());
+    connect(&window, &Tayrinti_siparis::tekrarSiparisIstendi, this,
+            &OncekiSiparislerSekmesi::tekrarSiparisIstendi);
     SiparisAyrintiGetir(window.sepet(), idnosu);
     SiparisDipGetir(window.asagi(), idnosu);
     window.SepetHesapla();
     window.exec();
+}
+
+void OncekiSiparislerSekmesi::TekrarSiparisClick()
+{
+    const int record = m_grid->focusedRecord();
+    if (record < 0)
+        return;
+    const int idnosu = m_grid->rawValue(m_grid->columnByField(QStringLiteral("IDNO")), record).toInt();
+    TClientDataSet lines;
+    SiparisAyrintiGetir(lines, idnosu);
+    const QList<OrderedItem> items = TekrarSiparisSatirlari(lines);
+    if (items.isEmpty())
+        return;
+    emit tekrarSiparisIstendi(items);
 }
 
 void OncekiSiparislerSekmesi::SiparisAyrintiGetir(TClientDataSet &rows, int idnosu)

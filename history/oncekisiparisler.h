@@ -4,6 +4,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
 #include "platform/grid/gridview.h"
+#include "rules/quickorder.h"
 
 #include <QMenu>
 #include <QObject>
@@ -33,6 +34,8 @@ public:
     // main connection.
     std::function<TabloSonucu()> OncekileriGetir();
     void S1Click();
+    // "Tekrar Sipariş Ver": the focused order's lines are fetched and handed on.
+    void TekrarSiparisClick();
     void cxGridDBTableView2DblClick() { S1Click(); }
     void SipariBakiyeleriniz1Click();
     void T1Click();
@@ -45,6 +48,8 @@ public:
     bool isLoading() const { return m_yukleyici && m_yukleyici->yukleniyor(); }
 
 signals:
+    // An order's lines to go into the basket again; the program shell connects it to the quick order.
+    void tekrarSiparisIstendi(const QList<OrderedItem> &items);
     // A load's continuation has run (with the failure flag of its fetch).
     void loadFinished(bool failed);
 

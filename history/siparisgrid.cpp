@@ -2,81 +2,82 @@
 
 #include "core/gridlayouts.h"
 #include "core/icons.h"
+#include "platform/grid/gridspec.h"
 #include "platform/grid/gridview.h"
 
 namespace {
 
-enum Gorunum { Goster, Gizli, Asla };
-
-struct Kolon
+struct Kolon : GridColumnSpec
 {
-    const char *field;
-    const char *caption;
-    int tag;
-    Gorunum gorunum;
+    Kolon(const char *field, const char *caption, GridValueKind kind, int tag, Show show)
+        : GridColumnSpec(QLatin1String(field), QString::fromUtf8(caption), kind, tag, show)
+    {}
 };
+constexpr auto Goster = GridColumnSpec::Shown;
+constexpr auto Sunulan = GridColumnSpec::Offered;
+constexpr auto Gizli = GridColumnSpec::Hidden;
 
 // Shown columns in the order the user sees them, then the hidden ones in the basket's order.
-const Kolon kKolonlar[] = {
-    {"VERILISTARIHI", "Sipariş Tarihi", 1, Goster},
-    {"BARKOD", "Barkod", 2, Goster},
-    {"FINISHKOD", "FinishKod", 2, Goster},
-    {"OEMNO", "OEMNo", 2, Goster},
-    {"STOKADI", "Stok Açıklama", 3, Goster},
-    {"MIKTAR", "Miktar", 1, Goster},
-    {"BIRIMFIYAT", "Birim Fiyat", 1, Goster},
-    {"ILKFIYAT", "İlk Fiyat", 1, Asla},
-    {"TUTAR", "Tutar", 1, Goster},
-    {"INDIRIMYAZI", "İn.Oranı%", 2, Goster},
-    {"NETBIRIMFIYAT", "Net Fiyat", 1, Goster},
-    {"KDV", "KDV", 1, Goster},
-    {"VERGITUTARI", "Vergi Tutarı", 1, Goster},
-    {"NETTUTAR", "Net Tutar", 1, Goster},
-    {"VEREN", "Veren", 1, Goster},
-    {"TESLIMEDILEN", "Teslim Edilen", 1, Goster},
-    {"KALAN", "Kalan Bakiye", 1, Goster},
-    {"ELDEKI", "Eldeki", 1, Asla},
-    {"DURUM", "Durum", 1, Goster},
-    {"SIRANO", "", 0, Asla},
-    {"SIPARISNO", "Sipariş No", 0, Gizli},
-    {"CARINO", "", 0, Asla},
-    {"TARIH", "Tarih", 1, Gizli},
-    {"AKTAR", "", 0, Asla},
-    {"STOKNO", "", 0, Asla},
-    {"INDIRIMORANI1", "İndirim Oranı %", 1, Asla},
-    {"INDIRIMORANI2", "", 1, Asla},
-    {"INDIRIMORANI3", "", 1, Asla},
-    {"INDIRIMTUTAR", "İndirim Tutar", 1, Asla},
-    {"KUR", "Kur", 1, Gizli},
-    {"KURTL", "", 1, Asla},
-    {"VERENIDNO", "", 1, Asla},
-    {"SAAT", "Saat", 1, Gizli},
-    {"TESLIMID", "", 1, Asla},
-    {"KARGOID", "", 1, Asla},
-    {"ACIKLAMA", "Açıklama", 1, Gizli},
-    {"IDNO", "", 1, Asla},
-    {"VERENSIRANO", "", 1, Asla},
-    {"CARIKOD", "Cari Kod", 1, Asla},
-    {"CARIADI", "Cari Adı", 1, Asla},
-    {"OEM1", "", 1, Gizli},
-    {"OEM2", "", 1, Gizli},
-    {"OEM3", "", 1, Gizli},
-    {"OEM4", "", 1, Gizli},
-    {"STOK_STOKNO", "", 1, Asla},
-    {"URETICIKODU", "", 1, Asla},
-    {"DIGERADI", "", 1, Gizli},
-    {"DPKOD", "", 1, Gizli},
-    {"PKOD", "", 1, Gizli},
-    {"MARKA", "Marka", 1, Gizli},
-    {"MODEL", "Model", 1, Gizli},
-    {"ANAGRUP", "Ana Grup", 1, Gizli},
-    {"OZELKOD", "Özel Kod", 1, Gizli},
-    {"INDIRIMORANI4", "", 0, Gizli},
-    {"TESLIM", "", 1, Asla},
-    {"KARGO", "", 1, Asla},
-    {"STOKHAR_NO", "", 1, Asla},
-    {"ALINANSIPARIS", "", 1, Asla},
-    {"VERILENSIPARIS", "", 1, Asla},
+const GridColumnSpec kKolonlar[] = {
+    Kolon("VERILISTARIHI", "Sipariş Tarihi", GridValueKind::Date, 1, Goster).count(),
+    Kolon("BARKOD", "Barkod", GridValueKind::Text, 2, Goster),
+    Kolon("FINISHKOD", "FinishKod", GridValueKind::Text, 2, Goster),
+    Kolon("OEMNO", "OEMNo", GridValueKind::Text, 2, Goster),
+    Kolon("STOKADI", "Stok Açıklama", GridValueKind::Text, 3, Goster).wrapped(),
+    Kolon("MIKTAR", "Miktar", GridValueKind::Qty, 1, Goster).sum(),
+    Kolon("BIRIMFIYAT", "Birim Fiyat", GridValueKind::Money, 1, Goster),
+    Kolon("ILKFIYAT", "İlk Fiyat", GridValueKind::Money, 1, Gizli),
+    Kolon("TUTAR", "Tutar", GridValueKind::Money, 1, Goster),
+    Kolon("INDIRIMYAZI", "İn.Oranı%", GridValueKind::Text, 2, Goster).aligned(Qt::AlignCenter),
+    Kolon("NETBIRIMFIYAT", "Net Fiyat", GridValueKind::Money, 1, Goster),
+    Kolon("KDV", "KDV", GridValueKind::Text, 1, Goster),
+    Kolon("VERGITUTARI", "Vergi Tutarı", GridValueKind::Money, 1, Goster),
+    Kolon("NETTUTAR", "Net Tutar", GridValueKind::Money, 1, Goster),
+    Kolon("VEREN", "Veren", GridValueKind::Text, 1, Goster),
+    Kolon("TESLIMEDILEN", "Teslim Edilen", GridValueKind::Text, 1, Goster),
+    Kolon("KALAN", "Kalan Bakiye", GridValueKind::Qty, 1, Goster).sum(),
+    Kolon("ELDEKI", "Eldeki", GridValueKind::Text, 1, Gizli),
+    Kolon("DURUM", "Durum", GridValueKind::Flag, 1, Goster),
+    Kolon("SIRANO", "", GridValueKind::Text, 0, Gizli),
+    Kolon("SIPARISNO", "Sipariş No", GridValueKind::Text, 0, Sunulan),
+    Kolon("CARINO", "", GridValueKind::Text, 0, Gizli),
+    Kolon("TARIH", "Tarih", GridValueKind::Date, 1, Sunulan),
+    Kolon("AKTAR", "", GridValueKind::Text, 0, Gizli),
+    Kolon("STOKNO", "", GridValueKind::Text, 0, Gizli),
+    Kolon("INDIRIMORANI1", "İndirim Oranı %", GridValueKind::Text, 1, Gizli),
+    Kolon("INDIRIMORANI2", "", GridValueKind::Text, 1, Gizli),
+    Kolon("INDIRIMORANI3", "", GridValueKind::Text, 1, Gizli),
+    Kolon("INDIRIMTUTAR", "İndirim Tutar", GridValueKind::Money, 1, Gizli),
+    Kolon("KUR", "Kur", GridValueKind::Text, 1, Sunulan),
+    Kolon("KURTL", "", GridValueKind::Text, 1, Gizli),
+    Kolon("VERENIDNO", "", GridValueKind::Text, 1, Gizli),
+    Kolon("SAAT", "Saat", GridValueKind::Text, 1, Sunulan),
+    Kolon("TESLIMID", "", GridValueKind::Text, 1, Gizli),
+    Kolon("KARGOID", "", GridValueKind::Text, 1, Gizli),
+    Kolon("ACIKLAMA", "Açıklama", GridValueKind::Text, 1, Sunulan),
+    Kolon("IDNO", "", GridValueKind::Text, 1, Gizli),
+    Kolon("VERENSIRANO", "", GridValueKind::Text, 1, Gizli),
+    Kolon("CARIKOD", "Cari Kod", GridValueKind::Text, 1, Gizli),
+    Kolon("CARIADI", "Cari Adı", GridValueKind::Text, 1, Gizli),
+    Kolon("OEM1", "", GridValueKind::Text, 1, Sunulan),
+    Kolon("OEM2", "", GridValueKind::Text, 1, Sunulan),
+    Kolon("OEM3", "", GridValueKind::Text, 1, Sunulan),
+    Kolon("OEM4", "", GridValueKind::Text, 1, Sunulan),
+    Kolon("STOK_STOKNO", "", GridValueKind::Text, 1, Gizli),
+    Kolon("URETICIKODU", "", GridValueKind::Text, 1, Gizli),
+    Kolon("DIGERADI", "", GridValueKind::Text, 1, Sunulan),
+    Kolon("DPKOD", "", GridValueKind::Text, 1, Sunulan),
+    Kolon("PKOD", "", GridValueKind::Text, 1, Sunulan),
+    Kolon("MARKA", "Marka", GridValueKind::Text, 1, Sunulan),
+    Kolon("MODEL", "Model", GridValueKind::Text, 1, Sunulan),
+    Kolon("ANAGRUP", "Ana Grup", GridValueKind::Text, 1, Sunulan),
+    Kolon("OZELKOD", "Özel Kod", GridValueKind::Text, 1, Sunulan),
+    Kolon("INDIRIMORANI4", "", GridValueKind::Text, 0, Sunulan),
+    Kolon("TESLIM", "", GridValueKind::Text, 1, Gizli),
+    Kolon("KARGO", "", GridValueKind::Text, 1, Gizli),
+    Kolon("STOKHAR_NO", "", GridValueKind::Text, 1, Gizli),
+    Kolon("ALINANSIPARIS", "", GridValueKind::Text, 1, Gizli),
+    Kolon("VERILENSIPARIS", "", GridValueKind::Text, 1, Gizli),
 };
 
 const struct
@@ -106,46 +107,33 @@ void GecmisGridGorunumu(GridView *view)
 
 void SiparisGridKur(GridView *view, SiparisGridTuru tur)
 {
-    GecmisGridGorunumu(view);
-    const QString prefix =
+    GridSpec spec;
+    spec.key = tur == SiparisGridTuru::Ayrinti  ? QStringLiteral("siparisayrintisi")
+               : tur == SiparisGridTuru::Bakiye ? QStringLiteral("bakiyesiparisler")
+                                                : QStringLiteral("tumsiparisler");
+    spec.columnPrefix =
         view->objectName().isEmpty() ? QStringLiteral("cxGridDBTableView1") : view->objectName();
-    for (const Kolon &k : kKolonlar) {
-        QString field = QString::fromLatin1(k.field);
-        QString caption = QString::fromUtf8(k.caption);
-        Gorunum gorunum = k.gorunum;
-        int tag = k.tag;
-        if (tur == SiparisGridTuru::Ayrinti && field == QLatin1String("DURUM"))
+    spec.look = GecmisGridGorunumu;
+    for (GridColumnSpec column : kKolonlar) {
+        if (tur == SiparisGridTuru::Ayrinti && column.field == QLatin1String("DURUM"))
             continue;
         if (tur == SiparisGridTuru::TumSiparisler) {
             // This list has no discount text: the column shows the first rate instead.
-            if (field == QLatin1String("INDIRIMYAZI"))
-                field = QStringLiteral("INDIRIMORANI1");
-            else if (field == QLatin1String("INDIRIMORANI1"))
+            if (column.field == QLatin1String("INDIRIMYAZI")) {
+                column.field = QStringLiteral("INDIRIMORANI1");
+                column.align.reset();
+            } else if (column.field == QLatin1String("INDIRIMORANI1")) {
                 continue;
+            }
         }
-        GridColumn *column = view->createColumn(prefix + field, field);
-        if (!caption.isEmpty())
-            column->setCaption(caption);
-        column->setTag(tag);
-        column->setVisible(gorunum == Goster);
-        column->setVisibleForCustomization(gorunum != Asla);
-        if (field == QLatin1String("INDIRIMYAZI"))
-            column->setAlignment(Qt::AlignCenter);
-        if (field == QLatin1String("VERILISTARIHI"))
-            column->setFooterSummary(GridSummaryKind::Count);
-        if (field == QLatin1String("MIKTAR") || field == QLatin1String("KALAN"))
-            column->setFooterSummary(GridSummaryKind::Sum);
-        if (field == QLatin1String("STOKADI"))
-            column->setWordWrap(true);
-        if (field == QLatin1String("DURUM")) {
-            column->setKind(GridCellKind::IconByValue);
-            column->setAlignment(Qt::AlignCenter);
-            column->setFilterable(true);
-            for (const auto &d : kDurumlar)
-                column->addIconValue(d.code, Icons::durum(d.code).pixmap(24, 24), QString::fromUtf8(d.text));
-            column->setNullIcon(Icons::durumBos().pixmap(24, 24));
-        }
+        spec.columns << column;
     }
     if (tur == SiparisGridTuru::TumSiparisler)
-        view->setColumnAutoWidth(true);
+        spec.autoWidth = true;
+    applyGridSpec(view, spec);
+    if (GridColumn *column = view->columnByField(QStringLiteral("DURUM"))) {
+        for (const auto &d : kDurumlar)
+            column->addIconValue(d.code, Icons::durum(d.code).pixmap(24, 24), QString::fromUtf8(d.text));
+        column->setNullIcon(Icons::durumBos().pixmap(24, 24));
+    }
 }

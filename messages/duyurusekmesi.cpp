@@ -4,6 +4,7 @@
 #include "core/mainwindowhost.h"
 #include "messages/hedefyonlendir.h"
 #include "messages/hexcoz.h"
+#include "platform/grid/gridspec.h"
 #include "platform/grid/gridview.h"
 #include "platform/widgets/busyindicator.h"
 
@@ -32,38 +33,39 @@ DuyuruSonucu DuyurulariGetir(TSQLConnection &con)
 TDuyuruSekmesi::TDuyuruSekmesi(MainWindowHost &host, QWidget *sheet, BusyIndicator *busy, QObject *parent)
     : QObject(parent), m_host(host), m_sheet(sheet), gifduyuru(busy)
 {
-    cxGridduyuru = new GridView(sheet);
-    cxGridduyuru->setObjectName(QStringLiteral("cxGridduyuru"));
-    cxGridduyuru->tableView()->setAccessibleName(QStringLiteral("Duyurular"));
-    QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setPixelSize(11);
-    GridStyle style = cxGridduyuru->gridStyle();
-    style.cellFont = font;
-    cxGridduyuru->setGridStyle(style);
-    cxGridduyuru->setHeaderVisible(false);
-    cxGridduyuru->setRowIndicatorVisible(false);
-    cxGridduyuru->setFocusRectVisible(false);
-    cxGridduyuru->setRowHeight(405);
-    cxGridduyuru->setPixelScrolling(true);
-    cxGridduyuru->setReadOnly(true);
-    cxGridduyuru->setIncrementalSearch(false);
-    cxGridduyuru->setHeaderFilterButtons(false);
-    cxGridduyuru->setColumnChooser(false);
-    cxGridduyuru->setSortingEnabled(false);
-    cxGridduyuru->setColumnMoving(false);
-
-    m_duyuru = cxGridduyuru->createColumn(QStringLiteral("cxGridduyuruBandedDuyuruduyuru"));
-    m_duyuru->setKind(GridCellKind::Picture);
-    m_duyuru->setWidth(605);
-    m_duyuru->setSizable(false);
-    m_duyuru->setSortable(false);
-    m_duyuru->setFilterable(false);
-    m_arama = cxGridduyuru->createColumn(QStringLiteral("cxGridduyuruBandedDuyuruarama"));
-    m_arama->setVisible(false);
-    m_arama->setVisibleForCustomization(false);
-    m_arama->setSortable(false);
-    m_arama->setFilterable(false);
+    GridSpec spec;
+    spec.key = QStringLiteral("duyurular");
+    spec.objectName = QStringLiteral("cxGridduyuru");
+    spec.accessibleName = QStringLiteral("Duyurular");
+    spec.look = [](GridView *grid) {
+        QFont font;
+        font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+        font.setPixelSize(11);
+        GridStyle style = grid->gridStyle();
+        style.cellFont = font;
+        grid->setGridStyle(style);
+        grid->setRowIndicatorVisible(false);
+        grid->setFocusRectVisible(false);
+        grid->setPixelScrolling(true);
+    };
+    spec.headerVisible = false;
+    spec.rowHeight = 405;
+    spec.readOnly = true;
+    spec.incrementalSearch = false;
+    spec.filterButtons = false;
+    spec.columnChooser = false;
+    spec.sorting = false;
+    spec.columnMoving = false;
+    GridColumnSpec duyuru(QString(), QString(), GridValueKind::Picture, 0, GridColumnSpec::Fixed);
+    duyuru.named(QStringLiteral("cxGridduyuruBandedDuyuruduyuru")).startWidth(605).fixedSize().unfiltered();
+    duyuru.sortable = false;
+    GridColumnSpec arama(QString(), QString(), GridValueKind::Text, 0, GridColumnSpec::Hidden);
+    arama.named(QStringLiteral("cxGridduyuruBandedDuyuruarama")).unfiltered();
+    arama.sortable = false;
+    spec.columns = {duyuru, arama};
+    cxGridduyuru = applyGridSpec(new GridView(sheet), spec);
+    m_duyuru = cxGridduyuru->columnByName(duyuru.name);
+    m_arama = cxGridduyuru->columnByName(arama.name);
 
     if (sheet->layout())
         sheet->layout()->addWidget(cxGridduyuru);

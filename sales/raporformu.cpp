@@ -4,6 +4,7 @@
 #include "core/utils.h"
 #include "platform/dbx/datasetloader.h"
 #include "platform/dbx/sqlconnection.h"
+#include "platform/grid/gridspec.h"
 #include "platform/grid/gridview.h"
 #include "rules/money.h"
 #include "sales/tarihsecu.h"
@@ -67,14 +68,12 @@ void alanlariKur(TClientDataSet &dataSet, const Alan (&alanlar)[N])
     dataSet.CreateDataSet();
 }
 
-GridView *gridKur(QWidget *parent, const char *name, TDataSource *source, const QString &caption)
+GridView *gridKur(QWidget *parent, GridSpec spec, TDataSource *source)
 {
-    auto *grid = new GridView(parent);
-    grid->setObjectName(QLatin1String(name));
-    grid->tableView()->setAccessibleName(caption);
-    grid->setReadOnly(true);
-    grid->setColumnChooser(true);
-    grid->setFooterVisible(true);
+    spec.readOnly = true;
+    spec.columnChooser = true;
+    spec.footer = true;
+    GridView *grid = applyGridSpec(new GridView(parent), spec);
     grid->setDataSource(source);
     return grid;
 }
@@ -156,31 +155,39 @@ Traporform::Traporform(QWidget *owner, std::unique_ptr<TSQLConnection> bag, TSon
     m_sayfalar->addTab(m_tabstok, QStringLiteral("Satılan Stoklar"));
     layout->addWidget(m_sayfalar, 1);
 
-    m_siparisGrid = gridKur(m_tabsiparis, "cxGrid1DBTableView1", &DataSource1, m_sayfalar->tabText(0));
-    m_siparisGrid->setRowIndicatorVisible(true);
+    GridSpec siparisler;
+    siparisler.key = QStringLiteral("rapor.alinansiparisler");
+    siparisler.objectName = QStringLiteral("cxGrid1DBTableView1");
+    siparisler.accessibleName = m_sayfalar->tabText(0);
+    siparisler.columnPrefix = siparisler.objectName;
+    siparisler.look = [](GridView *grid) { grid->setRowIndicatorVisible(true); };
     for (const auto &s : kSiparisSutunlari) {
-        GridColumn *c = m_siparisGrid->createColumn(
-            QStringLiteral("cxGrid1DBTableView1") + QLatin1String(s.field), QLatin1String(s.field));
-        c->setVisible(s.shown);
-        c->setVisibleForCustomization(true);
+        GridColumnSpec column(QLatin1String(s.field), QString(), GridValueKind::Text, 0,
+                              s.shown ? GridColumnSpec::Shown : GridColumnSpec::Offered);
+        if (column.field == QLatin1String("TARIH"))
+            column.count().groupFooter = GridSummaryKind::Count;
+        if (column.field == QLatin1String("TUTAR"))
+            column.sum().groupFooter = GridSummaryKind::Sum;
+        siparisler.columns << column;
     }
-    GridColumn *tarih = m_siparisGrid->columnByField(QStringLiteral("TARIH"));
-    GridColumn *tutar = m_siparisGrid->columnByField(QStringLiteral("TUTAR"));
-    tarih->setFooterSummary(GridSummaryKind::Count);
-    tarih->setGroupSummary(GridSummaryKind::Count);
-    tutar->setFooterSummary(GridSummaryKind::Sum);
-    tutar->setGroupSummary(GridSummaryKind::Sum);
+    m_siparisGrid = gridKur(m_tabsiparis, siparisler, &DataSource1);
     m_siparisGrid->setGroupColumn(m_siparisGrid->columnByField(QStringLiteral("SATICIADI")));
     m_siparisGrid->setGroupFooters(true);
     (new QVBoxLayout(m_tabsiparis))->addWidget(m_siparisGrid);
 
-    m_stokGrid = gridKur(m_tabstok, "cxGridDBTableView1", &DataSource2, m_sayfalar->tabText(1));
+    GridSpec stoklar;
+    stoklar.key = QStringLiteral("rapor.satilanstoklar");
+    stoklar.objectName = QStringLiteral("cxGridDBTableView1");
+    stoklar.accessibleName = m_sayfalar->tabText(1);
+    stoklar.columnPrefix = stoklar.objectName;
     for (const Alan &a : kStokAlanlari) {
-        GridColumn *c = m_stokGrid->createColumn(QStringLiteral("cxGridDBTableView1") + QLatin1String(a.name),
-                                                 QLatin1String(a.name));
+        GridColumnSpec column(QLatin1String(a.name), QString(),
+                              a.type == TFieldType::ftFloat ? GridValueKind::Money : GridValueKind::Text, 0);
         if (a.type == TFieldType::ftFloat)
-            c->setFooterSummary(GridSummaryKind::Sum);
+            column.sum();
+        stoklar.columns << column;
     }
+    m_stokGrid = gridKur(m_tabstok, stoklar, &DataSource2);
     (new QVBoxLayout(m_tabstok))->addWidget(m_stokGrid);
 
     m_sayfalar->setCurrentWidget(m_tabsiparis);

@@ -7,6 +7,7 @@
 #include "platform/dbx/datasetloader.h"
 #include "platform/dbx/sqlconnection.h"
 #include "platform/desktop/shellopen.h"
+#include "platform/grid/gridspec.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/exception.h"
 #include "platform/system/formatfloat.h"
@@ -149,24 +150,29 @@ Tseccari::Tseccari(QWidget *owner, TSQLConnection &bag, TSonucBilgisi &bilgim)
     layout->addLayout(ust);
 
     auto *orta = new QHBoxLayout;
-    m_grid = new GridView(this);
-    m_grid->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
-    m_grid->tableView()->setAccessibleName(windowTitle());
-    GridStyle style = m_grid->gridStyle();
-    style.cellFont = QFont(QStringLiteral("Tahoma"));
-    style.cellFont.setPixelSize(15);
-    m_grid->setGridStyle(style);
-    m_grid->setReadOnly(true);
-    m_grid->setIncrementalSearch(true);
-    m_grid->setFooterVisible(true);
-    m_grid->setColumnChooser(true);
+    GridSpec spec;
+    spec.key = QStringLiteral("cariler");
+    spec.objectName = QStringLiteral("cxGrid1DBTableView1");
+    spec.accessibleName = windowTitle();
+    spec.columnPrefix = spec.objectName;
+    spec.look = [](GridView *grid) {
+        GridStyle style = grid->gridStyle();
+        style.cellFont = QFont(QStringLiteral("Tahoma"));
+        style.cellFont.setPixelSize(15);
+        grid->setGridStyle(style);
+    };
+    spec.readOnly = true;
+    spec.incrementalSearch = true;
+    spec.footer = true;
+    spec.columnChooser = true;
     for (const Sutun &s : kSutunlar) {
-        GridColumn *c = m_grid->createColumn(QStringLiteral("cxGrid1DBTableView1") + QLatin1String(s.field),
-                                             QLatin1String(s.field));
-        c->setVisible(s.shown);
-        c->setVisibleForCustomization(true);
+        GridColumnSpec column(QLatin1String(s.field), QString(), GridValueKind::Text, 0,
+                              s.shown ? GridColumnSpec::Shown : GridColumnSpec::Offered);
+        if (column.field == QLatin1String("CARIKOD"))
+            column.count();
+        spec.columns << column;
     }
-    m_grid->columnByField(QStringLiteral("CARIKOD"))->setFooterSummary(GridSummaryKind::Count);
+    m_grid = applyGridSpec(new GridView(this), spec);
     m_grid->setDataSource(&m_source);
     connect(m_grid, &GridView::focusedRecordChanged, this, &Tseccari::detayGoster);
     connect(m_grid, &GridView::recordDoubleClicked, this, [this] { CariSec(); });

@@ -5,9 +5,11 @@
 #include "app/shell/mainsession.h"
 #include "app/unit1.h"
 #include "basket/baskettab.h"
+#include "basket/quickorderwindow.h"
 #include "catalogue/stoklistesi.h"
 #include "catalogue/urunlistesi.h"
 #include "core/buildconfig.h"
+#include "core/utils.h"
 #include "history/bakiyelersekmesi.h"
 #include "history/cariekstre.h"
 #include "history/oncekisiparisler.h"
@@ -16,6 +18,7 @@
 #include "messages/duyurusekmesi.h"
 #include "messages/mailformu.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/grid/gridlayoutstore.h"
 #include "platform/system/async.h"
 #include "platform/system/processend.h"
 #include "platform/widgets/realtimemarquee.h"
@@ -24,6 +27,7 @@
 #include "sales/raporformu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QToolButton>
 
 ShellSettings ShellSettings::program()
@@ -71,6 +75,9 @@ bool ProgramShell::start()
             return false;
         }
     }
+    // Before any grid is built: each grid set up from now on finds its user's layout.
+    m_layouts =
+        std::make_unique<GridLayoutStore>(GridLayoutStore::fileFor(AyarKlasoru(), session->sbilgi.ADI()));
     m_form = new TForm1(std::move(session));
     buildTabs();
     connectMenus();
@@ -116,6 +123,7 @@ void ProgramShell::connectMenus()
     TForm1 &form = *m_form;
     const TForm1::MenuItems &items = form.menuItems();
     // Genelmenu
+    connect(items.HizliSiparis1, &QAction::triggered, this, &ProgramShell::openQuickOrder);
     connect(items.M1, &QAction::triggered, this, &ProgramShell::openMail);
     connect(items.N4, &QAction::triggered, this, &ProgramShell::openPasswordRequest);
     connect(items.W1, &QAction::triggered, &form, &TForm1::W1Click);
@@ -131,6 +139,8 @@ void ProgramShell::connectMenus()
     connect(items.HepsiniSil1, &QAction::triggered, m_sepet, &BasketTab::HepsiniSil1Click);
     // poponceki
     connect(items.S1, &QAction::triggered, m_onceki, &OncekiSiparislerSekmesi::S1Click);
+    connect(items.TekrarSiparis1, &QAction::triggered, m_onceki,
+            &OncekiSiparislerSekmesi::TekrarSiparisClick);
     connect(items.SipariBakiyeleriniz1, &QAction::triggered, m_onceki,
             &OncekiSiparislerSekmesi::SipariBakiyeleriniz1Click);
     connect(items.T1, &QAction::triggered, m_onceki, &OncekiSiparislerSekmesi::T1Click);
@@ -149,6 +159,8 @@ void ProgramShell::connectRequests()
     connect(m_stokListesi, &StokListesi::sepeteEkleIstendi, m_sepet, &BasketTab::katalogdanEkle);
     connect(m_yeniler, &UrunListesi::sepeteEkleIstendi, m_sepet, &BasketTab::katalogdanEkle);
     connect(m_kampanyali, &UrunListesi::sepeteEkleIstendi, m_sepet, &BasketTab::katalogdanEkle);
+    // A previous order (its tab's menu or its detail window) into the basket again.
+    connect(m_onceki, &OncekiSiparislerSekmesi::tekrarSiparisIstendi, this, &ProgramShell::reorder);
     connect(m_stokListesi, &StokListesi::siparisleriGosterIstendi, &form,
             [&form](int stokno) { TumSiparisleriGoster(form, stokno); });
     // A customer change reaches the basket and the stock list.
@@ -174,6 +186,21 @@ void ProgramShell::openReports()
     Traporform raporform(m_form.data(), m_form->connection().CloneConnection(), m_form->session());
     raporform.setWindowState(raporform.windowState() | Qt::WindowMaximized);
     raporform.exec();
+}
+
+void ProgramShell::openQuickOrder()
+{
+    QuickOrderWindow window(m_sepet->controller(), m_form.data());
+    window.exec();
+}
+
+void ProgramShell::reorder(const QList<OrderedItem> &items)
+{
+    // From the order's detail window the quick order comes on top of it.
+    QWidget *parent = QApplication::activeModalWidget();
+    QuickOrderWindow window(m_sepet->controller(), parent ? parent : m_form.data());
+    window.setOrderedItems(items);
+    window.exec();
 }
 
 void ProgramShell::changeCustomer()

@@ -12,6 +12,7 @@
 class BakiyelerSekmesi;
 class BasketTab;
 class CariEkstreSekmesi;
+class GridLayoutStore;
 class OncekiSiparislerSekmesi;
 class StokListesi;
 class TDuyuruSekmesi;
@@ -19,6 +20,7 @@ class TSQLConnection;
 class TSonucBilgisi;
 class UrunListesi;
 struct GirisOrtami;
+struct OrderedItem;
 
 // How the program is put together; main() takes the defaults, tests and benchmarks their own server,
 // login and start-up loads.
@@ -66,11 +68,16 @@ private:
     void openMail();
     void openPasswordRequest();
     void openReports();
+    void openQuickOrder();
+    // A previous order's lines into the basket through the quick order window.
+    void reorder(const QList<OrderedItem> &items);
     void changeCustomer();
     void showBalancesTab();
     void emptyStockList();
 
     ShellSettings m_settings;
+    // The logged-in user's grid layouts; outlives the window, whose grids write to it as they go.
+    std::unique_ptr<GridLayoutStore> m_layouts;
     QPointer<TForm1> m_form;
     StokListesi *m_stokListesi = nullptr;
     UrunListesi *m_yeniler = nullptr;

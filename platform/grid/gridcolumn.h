@@ -63,6 +63,9 @@ public:
 
     int Width() const { return m_width; }
     void setWidth(int width);
+    // A width the user gave by dragging the header's edge (0: none); the width rules keep it.
+    int userWidth() const { return m_userWidth; }
+    void setUserWidth(int width) { m_userWidth = qMax(0, width); }
     int MinWidth() const { return m_minWidth; }
     void setMinWidth(int width);
 
@@ -129,6 +132,7 @@ private:
     bool m_offered = true;
     int m_width = 64;
     int m_minWidth = 0;
+    int m_userWidth = 0;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_alignmentSet = false;
     Qt::Alignment m_headerAlignment = Qt::AlignCenter;

@@ -5,8 +5,10 @@
 #include "platform/grid/gridview.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QTableView>
+#include <QToolTip>
 
 GridDelegate::GridDelegate(GridView *view) : QStyledItemDelegate(view), m_view(view), m_pictures(64) {}
 
@@ -186,4 +188,34 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         painter->drawRect(rect.adjusted(0, 0, -1, -1));
     }
     painter->restore();
+}
+
+QString GridDelegate::elidedText(const QModelIndex &index, const QRect &rect) const
+{
+    const GridColumn *column = m_view->columnAt(index.column());
+    if (!column || column->wordWrap() ||
+        (column->kind() != GridCellKind::Text && column->kind() != GridCellKind::Label))
+        return {};
+    if (m_view->rowsModel()->rowKind(index.row()) != GridRowsModel::DataRow)
+        return {};
+    const GridStyle &style = m_view->gridStyle();
+    QFont font = column->font().value_or(style.cellFont).resolve(m_view->tableView()->font());
+    if (style.selectionBold && m_view->tableView()->currentIndex().row() == index.row())
+        font.setBold(true);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const int room = rect.adjusted(3, 1, -3, -1).width();
+    return QFontMetrics(font).horizontalAdvance(text) > room ? text : QString();
+}
+
+bool GridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                             const QModelIndex &index)
+{
+    if (event->type() == QEvent::ToolTip && index.isValid()) {
+        const QString text = elidedText(index, option.rect);
+        if (!text.isEmpty()) {
+            QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }

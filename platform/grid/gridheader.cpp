@@ -21,6 +21,14 @@ GridHeader::GridHeader(GridView *view) : QHeaderView(Qt::Horizontal, view), m_vi
     setStretchLastSection(false);
     setDefaultAlignment(Qt::AlignCenter);
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    setMouseTracking(true);
+}
+
+bool GridHeader::filterButtonShown(int logical) const
+{
+    if (filterButtonRect(logical).isNull())
+        return false;
+    return logical == m_hovered || m_view->rowsModel()->filterOf(m_view->columnAt(logical)).has_value();
 }
 
 QRect GridHeader::filterButtonRect(int logical) const
@@ -48,10 +56,13 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logical)
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
 
     QRect textRect = rect.adjusted(4, 2, -4, -2);
-    const QRect button = filterButtonRect(logical);
-    if (!button.isNull())
-        textRect.setRight(button.left() - 2);
     GridRowsModel *rows = m_view->rowsModel();
+    const bool active = rows->filterOf(column).has_value();
+    // An active filter keeps its button in view and its room beside the text; a hovered one is
+    // drawn over the text's end.
+    const QRect button = filterButtonShown(logical) ? filterButtonRect(logical) : QRect();
+    if (active && !button.isNull())
+        textRect.setRight(button.left() - 2);
     if (rows->sortColumn() == column) {
         // Sort mark: a small triangle left of the filter button.
         const int cx = textRect.right() - 5;
@@ -77,7 +88,7 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logical)
     painter->drawText(QRectF(textRect), column->headerText(), option);
 
     if (!button.isNull()) {
-        const bool active = rows->filterOf(column).has_value();
+        painter->fillRect(button.adjusted(-2, 0, 2, 0), style.headerBackground);
         painter->setPen(active ? QColor(30, 80, 160) : style.headerBackground.darker(140));
         painter->setBrush(active ? QColor(120, 170, 230) : style.headerBackground.lighter(104));
         painter->drawRect(button.adjusted(0, 0, -1, -1));
@@ -98,7 +109,8 @@ QSize GridHeader::sectionSizeFromContents(int logical) const
         return QHeaderView::sectionSizeFromContents(logical);
     const QFontMetrics fm(m_view->gridStyle().headerFont);
     int w = fm.horizontalAdvance(column->headerText()) + 12;
-    if (m_view->headerFilterButtons() && column->filterable())
+    if (m_view->headerFilterButtons() && column->filterable() &&
+        m_view->rowsModel()->filterOf(column).has_value())
         w += buttonWidth + 4;
     if (m_view->rowsModel()->sortColumn() == column)
         w += 12;
@@ -119,6 +131,26 @@ void GridHeader::mousePressEvent(QMouseEvent *event)
         }
     }
     QHeaderView::mousePressEvent(event);
+}
+
+void GridHeader::mouseMoveEvent(QMouseEvent *event)
+{
+    const int hovered = logicalIndexAt(event->position().toPoint());
+    if (hovered != m_hovered) {
+        m_hovered = hovered;
+        viewport()->update();
+    }
+    // Only a move with the button held resizes; the sections it resizes are the user's.
+    m_userResizing = event->buttons() & Qt::LeftButton;
+    QHeaderView::mouseMoveEvent(event);
+    m_userResizing = false;
+}
+
+void GridHeader::leaveEvent(QEvent *event)
+{
+    m_hovered = -1;
+    viewport()->update();
+    QHeaderView::leaveEvent(event);
 }
 
 void GridHeader::mouseReleaseEvent(QMouseEvent *event)

@@ -148,6 +148,10 @@ GridView::GridView(QWidget *parent) : QWidget(parent)
         if (column && column->Visible() && size > 0 && size != column->Width()) {
             column->setWidth(size);
         }
+        if (column && size > 0 && m_header->userResizing()) {
+            column->setUserWidth(size);
+            emit layoutEdited();
+        }
         // Narrower or wider cells wrap their text onto another number of lines.
         if (column && column->wordWrap())
             m_measuredRows.clear();
@@ -155,6 +159,10 @@ GridView::GridView(QWidget *parent) : QWidget(parent)
         m_footer->update();
     });
     connect(m_header, &QHeaderView::sectionMoved, m_footer, qOverload<>(&QWidget::update));
+    connect(m_header, &QHeaderView::sectionMoved, this, [this] {
+        if (!m_applyingLayout)
+            emit layoutEdited();
+    });
     connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer,
             qOverload<>(&QWidget::update));
 
@@ -563,7 +571,7 @@ int GridView::bestFitWidth(const GridColumn *column) const
 {
     const QFontMetrics header(m_style.headerFont.resolve(m_header->font()));
     int width = header.horizontalAdvance(column->headerText()) + 12;
-    if (m_filterButtons && column->filterable())
+    if (m_filterButtons && column->filterable() && m_rows->filterOf(column).has_value())
         width += 18;
     if (m_rows->sortColumn() == column)
         width += 12;
@@ -601,7 +609,9 @@ void GridView::ApplyBestFit(bool honourSizable)
     const QList<GridColumn *> visible = visibleColumns();
     int total = 0;
     for (GridColumn *column : visible) {
-        if (!honourSizable || column->sizable())
+        if (column->userWidth() > 0)
+            column->setWidth(qMax(column->userWidth(), columnFloor(column)));
+        else if (!honourSizable || column->sizable())
             column->setWidth(bestFitWidth(column));
         total += column->Width();
     }
@@ -612,8 +622,8 @@ void GridView::ApplyBestFit(bool honourSizable)
     QVector<double> weights;
     QVector<int> floors;
     for (GridColumn *column : visible) {
-        weights << column->Width();
-        floors << (honourSizable && !column->sizable() ? column->Width() : columnFloor(column));
+        weights << (column->userWidth() > 0 ? 0 : column->Width());
+        floors << (honourSizable && !column->sizable() ? column->Width() : ruleFloor(column));
     }
     const QVector<int> widths = shareWidth(weights, floors, available, false);
     for (int i = 0; i < visible.size(); ++i)
@@ -631,6 +641,7 @@ void GridView::headerSectionClicked(int logical)
                                     ? Qt::DescendingOrder
                                     : Qt::AscendingOrder;
     sortBy(column, order);
+    emit layoutEdited();
 }
 
 void GridView::sortBy(GridColumn *column, Qt::SortOrder order)
@@ -704,8 +715,15 @@ void GridView::showColumnChooser(const QPoint &globalPos)
         QAction *action = menu->addAction(column->headerText());
         action->setCheckable(true);
         action->setChecked(column->Visible());
-        connect(action, &QAction::toggled, this, [column](bool on) { column->setVisible(on); });
+        connect(action, &QAction::toggled, this, [this, column](bool on) {
+            column->setVisible(on);
+            emit layoutEdited();
+        });
     }
+    menu->addSeparator();
+    QAction *reset = menu->addAction(QStringLiteral("Varsayılan Düzen"));
+    reset->setObjectName(QStringLiteral("varsayilanduzen"));
+    connect(reset, &QAction::triggered, this, &GridView::restoreDefaultLayout);
     menu->popup(globalPos);
 }
 
@@ -945,7 +963,7 @@ QVector<int> GridView::shareWidth(const QVector<double> &weights, const QVector<
     }
     QVector<int> widths(n);
     for (int i = 0; i < n; ++i)
-        widths[i] = atFloor[i] ? floors[i] : int(weights[i] * unit);
+        widths[i] = atFloor[i] || weights[i] <= 0 ? floors[i] : int(weights[i] * unit);
     return widths;
 }
 
@@ -996,7 +1014,8 @@ int GridView::columnFloor(const GridColumn *column) const
         floor = (twoLines ? twoLineWidth(header, column->headerText())
                           : header.horizontalAdvance(column->headerText())) +
                 10;
-        if (m_filterButtons && column->filterable())
+        // The filter button takes room beside the text only while its filter is on.
+        if (m_filterButtons && column->filterable() && m_rows->filterOf(column).has_value())
             floor += 18;
         if (m_rows->sortColumn() == column)
             floor += 12;
@@ -1132,8 +1151,8 @@ void GridView::fitColumnsToWidth()
     QVector<int> floors;
     double total = 0;
     for (GridColumn *column : visible) {
-        weights << column->Width();
-        floors << columnFloor(column);
+        weights << (column->userWidth() > 0 ? 0 : column->Width());
+        floors << ruleFloor(column);
         total += column->Width();
     }
     int available = availableColumnWidth();
@@ -1174,7 +1193,97 @@ void GridView::resizeEvent(QResizeEvent *event)
 
 void GridView::showEvent(QShowEvent *event)
 {
+    ensureDefaultLayout();
     QWidget::showEvent(event);
     floorsChanged();
     scheduleRowHeights();
+}
+
+int GridView::ruleFloor(const GridColumn *column) const
+{
+    return qMax(column->userWidth(), columnFloor(column));
+}
+
+// --- remembered layouts ---------------------------------------------------------------------------
+
+GridLayout GridView::captureLayout() const
+{
+    GridLayout layout;
+    for (int visual = 0; visual < m_header->count(); ++visual) {
+        const GridColumn *column = columnAt(m_header->logicalIndex(visual));
+        if (column)
+            layout.columns << GridLayout::Column{column->name(), column->Visible(), column->userWidth()};
+    }
+    if (const GridColumn *sorted = m_rows->sortColumn()) {
+        layout.sortColumn = sorted->name();
+        layout.descending = m_rows->sortOrder() == Qt::DescendingOrder;
+    }
+    return layout;
+}
+
+void GridView::applyLayout(const GridLayout &layout)
+{
+    m_applyingLayout = true;
+    // The named columns take the places the named columns hold now, in the layout's order; the
+    // others (a column a newer version added) stay where they are.
+    QVector<int> order;
+    for (int visual = 0; visual < m_header->count(); ++visual)
+        order << m_header->logicalIndex(visual);
+    QVector<int> named;
+    for (const GridLayout::Column &c : layout.columns) {
+        const int logical = indexOf(columnByName(c.name));
+        if (logical >= 0 && logical < m_header->count() && !named.contains(logical))
+            named << logical;
+    }
+    int next = 0;
+    for (int &logical : order) {
+        if (named.contains(logical))
+            logical = named[next++];
+    }
+    for (int visual = 0; visual < order.size(); ++visual) {
+        const int from = m_header->visualIndex(order[visual]);
+        if (from != visual)
+            m_header->moveSection(from, visual);
+    }
+    BeginUpdate();
+    for (const auto &c : m_columns)
+        c->setUserWidth(0);
+    for (const GridLayout::Column &c : layout.columns) {
+        GridColumn *column = columnByName(c.name);
+        if (!column)
+            continue;
+        // A column the chooser does not offer keeps what the program decided (the user's type).
+        if (column->VisibleForCustomization())
+            column->setVisible(c.visible);
+        if (column->sizable() && c.width > 0) {
+            column->setUserWidth(c.width);
+            column->setWidth(c.width);
+        }
+    }
+    GridColumn *sorted = layout.sortColumn.isEmpty() ? nullptr : columnByName(layout.sortColumn);
+    if (sorted && !(m_sorting && sorted->sortable()))
+        sorted = nullptr;
+    if (sorted != m_rows->sortColumn() ||
+        (sorted && (m_rows->sortOrder() == Qt::DescendingOrder) != layout.descending))
+        sortBy(sorted, layout.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    EndUpdate();
+    m_applyingLayout = false;
+    fitColumnsToWidth();
+    // The owner's width rule shares the rest around the kept widths.
+    emit resized();
+}
+
+void GridView::ensureDefaultLayout()
+{
+    if (m_defaultCaptured)
+        return;
+    m_defaultLayout = captureLayout();
+    m_defaultCaptured = true;
+}
+
+void GridView::restoreDefaultLayout()
+{
+    ensureDefaultLayout();
+    applyLayout(m_defaultLayout);
+    emit layoutReset();
 }

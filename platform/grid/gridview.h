@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/grid/gridcolumn.h"
+#include "platform/grid/gridlayout.h"
 #include "platform/grid/gridstyle.h"
 
 #include <QHash>
@@ -107,6 +108,8 @@ public:
     // The narrowest a shown column may be: its header on at most two lines; a value column also
     // takes its widest shown value, and any column its footer summary.
     int columnFloor(const GridColumn *column) const;
+    // The floor the width rules keep for a column: a width the user dragged, or what it must show.
+    int ruleFloor(const GridColumn *column) const;
     // Widths for the columns: weight × one unit, none below its floor; the columns held at their
     // floor leave the rest to the others. A whole unit keeps widths whole multiples of the weight.
     static QVector<int> shareWidth(const QVector<double> &weights, const QVector<int> &floors, int available,
@@ -129,6 +132,18 @@ public:
     // Sizes the visible columns to their content (header and every shown row).
     void ApplyBestFit(bool honourSizable = false);
     int bestFitWidth(const GridColumn *column) const;
+
+    // Remembered layouts: the key names the grid among the program's grids (its GridSpec's).
+    QString layoutKey() const { return m_layoutKey; }
+    void setLayoutKey(const QString &key) { m_layoutKey = key; }
+    GridLayout captureLayout() const;
+    // Order, visibility (of the columns offered in the chooser), dragged widths and sort; columns
+    // the layout does not name keep their place, names the grid does not know are passed over.
+    void applyLayout(const GridLayout &layout);
+    // The layout the grid had when first shown, before any remembered one: the default.
+    void ensureDefaultLayout();
+    // "Varsayılan Düzen" in the header's column menu.
+    void restoreDefaultLayout();
 
     // Sorting, filters and groups
     void sortBy(GridColumn *column, Qt::SortOrder order = Qt::AscendingOrder);
@@ -179,6 +194,10 @@ signals:
     void resized();
     void columnVisibilityChanged(GridColumn *column);
     void filterChanged();
+    // The user changed the order, a width, the shown columns or the sort.
+    void layoutEdited();
+    // The user went back to the default layout.
+    void layoutReset();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -236,6 +255,10 @@ private:
     bool m_autoRowHeight = false;
     bool m_rowFitPending = false;
     QSet<int> m_measuredRows;
+    QString m_layoutKey;
+    GridLayout m_defaultLayout;
+    bool m_defaultCaptured = false;
+    bool m_applyingLayout = false;
     mutable QHash<const GridColumn *, int> m_floorCache;
     mutable QHash<const GridColumn *, int> m_contentCache;
     // The first shown text each cached width was measured with: a display format set after a load

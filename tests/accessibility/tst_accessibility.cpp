@@ -7,7 +7,9 @@
 #include "app/login/kullanicikayitu.h"
 #include "app/shell/programshell.h"
 #include "app/unit1.h"
+#include "basket/basketcontroller.h"
 #include "basket/onaysipu.h"
+#include "basket/quickorderwindow.h"
 #include "catalogue/stokayarintiu.h"
 #include "core/mesajdialog.h"
 #include "core/utils.h"
@@ -30,6 +32,7 @@
 #include "server/proxim.h"
 #include "tests/accessibility/screenreadernames.h"
 #include "tests/support/appserverfixture.h"
+#include "tests/support/tabhost.h"
 #include "tests/support/tempfolders.h"
 
 #include <QAbstractButton>
@@ -162,6 +165,8 @@ private:
     std::unique_ptr<TempFolders> m_home;
     std::unique_ptr<AppServerFixture> m_server;
     TSQLConnection m_bagc;
+    std::unique_ptr<TabHost> m_tabHost;
+    std::unique_ptr<BasketController> m_basket;
     TSonucBilgisi m_bayi;
     TSonucBilgisi m_mudur;
     // Any other modal window (a message) is recorded and closed, so a walk never hangs on one.
@@ -315,6 +320,22 @@ std::unique_ptr<QWidget> AccessibilityTest::build(const QString &key)
         reklam->show();
         loaded.wait(10000);
         w = std::move(reklam);
+    } else if (key == QLatin1String("hizlisiparis")) {
+        m_tabHost = std::make_unique<TabHost>(std::initializer_list<const char *>{"ssepet"});
+        m_tabHost->bagc.setHostName(m_server->host());
+        m_tabHost->bagc.setPort(m_server->port());
+        m_tabHost->sbilgi = m_bayi;
+        m_basket = std::make_unique<BasketController>(*m_tabHost);
+        auto quick = std::make_unique<QuickOrderWindow>(*m_basket);
+        const QList<QVariantList> codes =
+            m_server->query(QStringLiteral("SELECT BARKOD FROM STOK ORDER BY STOKNO LIMIT 2"));
+        quick->findChild<QPlainTextEdit *>(QStringLiteral("kodlar"))
+            ->setPlainText(QStringLiteral("%1;2\n%2 3\nYOK-1;1\nX;iki")
+                               .arg(codes.value(0).value(0).toString(), codes.value(1).value(0).toString()));
+        quick->search();
+        for (int i = 0; i < 1000 && quick->searching(); ++i)
+            QTest::qWait(10);
+        w = std::move(quick);
     } else if (key == QLatin1String("mailform")) {
         w = std::make_unique<Tmailform>(nullptr, m_bagc, m_bayi);
     }
@@ -383,7 +404,8 @@ void AccessibilityTest::everyControlNamed_data()
          {"girisform",         "formistekyeni",  "kullanicikayit", "mesajdialog",      "anapencere_bayi",
           "anapencere_satici", "stokayarinti",   "onaysip",        "ayrinti_siparis",  "ayrinti_fatura",
           "ayrinti_tahsilat",  "bakiyedegistir", "fiyatdegistir",  "bakiyesiparisler", "tumsiparisler",
-          "seccari",           "tarihsec",       "raporform",      "acilisreklam",     "mailform"})
+          "seccari",           "tarihsec",       "raporform",      "acilisreklam",     "mailform",
+          "hizlisiparis"})
         QTest::newRow(key) << QString::fromLatin1(key) << true;
     // Only a message and a progress bar: nothing to name, and nothing may turn up unnamed.
     QTest::newRow("dosyaindir") << QStringLiteral("dosyaindir") << false;

@@ -289,7 +289,9 @@ private slots:
     {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("Genelmenu") << "Genelmenu" << QStringList{"Mail Gönder",
+        QTest::newRow("Genelmenu") << "Genelmenu" << QStringList{"Hızlı Sipariş",
+                                                                 "-",
+                                                                 "Mail Gönder",
                                                                  "-",
                                                                  "Şifre Değiştirme İsteği",
                                                                  "-",
@@ -303,9 +305,12 @@ private slots:
                                                 "Siparişleri Göster"};
         QTest::newRow("PopupMenu1") << "PopupMenu1"
                                     << QStringList{"Satır Değiştir", "-", "Satır Sil", "-", "Hepsini Sil"};
-        QTest::newRow("poponceki") << "poponceki"
-                                   << QStringList{"Siparişi İncele", "-", "Sipariş Bakiyeleriniz", "-",
-                                                  "Tüm Siparişler"};
+        QTest::newRow("poponceki") << "poponceki" << QStringList{"Siparişi İncele",
+                                                                 "Tekrar Sipariş Ver",
+                                                                 "-",
+                                                                 "Sipariş Bakiyeleriniz",
+                                                                 "-",
+                                                                 "Tüm Siparişler"};
         QTest::newRow("popekstre") << "popekstre" << QStringList{"Hareket İncele"};
     }
 

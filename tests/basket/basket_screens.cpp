@@ -1,7 +1,9 @@
-// Not a test: renders the basket tab with the demo data, the order confirmation and the notice of a
-// slow call to docs/screens/ (basket_tab.png, basket_onaysip.png, wait_notice.png).
+// Not a test: renders the basket tab with the demo data, the order confirmation, the notice of a
+// slow call and the quick order window to docs/screens/ (basket_tab.png, basket_onaysip.png,
+// wait_notice.png, hizli_siparis.png).
 #include "basket/baskettab.h"
 #include "basket/onaysipu.h"
+#include "basket/quickorderwindow.h"
 #include "core/utils.h"
 #include "platform/grid/gridview.h"
 #include "platform/system/sounds.h"
@@ -73,5 +75,32 @@ int main(int argc, char **argv)
     notice.show();
     QTest::qWait(300);
     notice.grab().save(out + QStringLiteral("/wait_notice.png"));
+    notice.hide();
+
+    // The quick order after its search: found codes typed as dealers type them, a code two items
+    // carry, an unknown code and an unreadable quantity.
+    const QList<QVariantList> items = server.query(QStringLiteral(
+        "SELECT BARKOD, OEM1 FROM STOK WHERE KAMPFIYAT = 0 AND OEM1 LIKE '% %' ORDER BY STOKNO LIMIT 5"));
+    if (items.size() < 5)
+        return 1;
+    const QString shared = items[4][0].toString();
+    server.query(
+        QStringLiteral("UPDATE STOK SET OEM4 = ?1, ARAMA = ARAMA || ' ' || ?1 || ' ' || REPLACE(?1, '-', "
+                       "'') WHERE STOKNO = (SELECT MAX(STOKNO) FROM STOK WHERE KAMPFIYAT = 0)"),
+        {shared});
+    server.query(QStringLiteral("INSERT INTO STOKARA(STOKARA) VALUES ('rebuild')"));
+    QuickOrderWindow quick(tab.controller(), &host.frame);
+    quick.findChild<QPlainTextEdit *>(QStringLiteral("kodlar"))
+        ->setPlainText(QStringLiteral("%1;4\n%2\t2\n%3 10\n%4;1\n%5;6\nRD-99999;2\n%6;iki")
+                           .arg(items[0][0].toString().toLower(), items[1][1].toString(),
+                                items[2][0].toString().replace(QLatin1Char('-'), QLatin1Char(' ')),
+                                items[3][1].toString().replace(QLatin1Char(' '), QLatin1Char('-')), shared,
+                                items[2][0].toString()));
+    quick.show();
+    quick.search();
+    for (int i = 0; i < 100 && quick.searching(); ++i)
+        QTest::qWait(100);
+    QTest::qWait(200);
+    quick.grab().save(out + QStringLiteral("/hizli_siparis.png"));
     return 0;
 }

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -77,7 +78,7 @@ private:
             m_host->sheet->setObjectName(QStringLiteral("ssepet"));
             m_host->tabs->insertTab(index, m_host->sheet, QStringLiteral("Sepet"));
         }
-        m_tab = std::make_unique<BasketTab>(*m_host, m_host->sheet, m_host->popup);
+        m_tab = std::make_unique<BasketTab>(*m_host, m_host->sheet, m_host->popup, nullptr, fakeDetail());
         m_host->connectPopup(m_tab.get());
     }
 
@@ -133,6 +134,15 @@ private:
                 {"IND1", 0.0},         {"IND2", 0.0},      {"IND3", 0.0},        {"IND4", 0.0}};
     }
 
+    // The detail window's stand-in: records what it was filled with and gives the set answer.
+    BasketTab::DetayPenceresi fakeDetail()
+    {
+        return [this](QWidget *, TSQLConnection &, const StokDetayDegerleri &d) {
+            m_detail.shown << d;
+            return m_detail.answer;
+        };
+    }
+
     void tickOnServer(int sec) { m_server->query(QStringLiteral("UPDATE SEPET SET SEC = ?"), {sec}); }
 
 private slots:
@@ -141,10 +151,6 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
         setSystemSoundPlayer([](SystemSound) {});
         setRetryWait([](int) {});
-        BasketTab::setDetayPenceresi([this](QWidget *, TSQLConnection &, const StokDetayDegerleri &d) {
-            m_detail.shown << d;
-            return m_detail.answer;
-        });
     }
 
     void init()
@@ -433,6 +439,70 @@ private slots:
         QCOMPARE(calls(QStringLiteral("SepetEkle2")), 0);
     }
 
+    // A tick by double click: while its call waits the window goes on, and a reload asked before the
+    // tick was stored lands meanwhile. The line and the totals end as the server has them.
+    void tickSurvivesAReloadMeanwhile()
+    {
+        ScriptedServer proxy;
+        proxy.forwardTo(m_server->host().toStdString(), m_server->port());
+        auto before = std::make_shared<std::string>();
+        proxy.corrupt(ScriptedServer::methodPath("SepetVer2"), [before](ScriptedServer::Answer &a) {
+            if (before->empty())
+                *before = a.body; // the basket as it was before the tick
+            else
+                a.body = *before;
+        });
+        proxy.corrupt(ScriptedServer::methodPath("SepetSecimGuncelle"),
+                      [](ScriptedServer::Answer &a) { a.delayMs = 300; });
+        m_host->bagc.setPort(proxy.port());
+        showBasket();
+        GridView *grid = m_tab->grid();
+        GridColumn *sec = grid->columnByField(QStringLiteral("SEC"));
+        const int record = 0;
+        const int sirano =
+            m_tab->sepet().value(record, m_tab->sepet().fieldIndex(QStringLiteral("SIRANO"))).toInt();
+        const int was =
+            m_tab->sepet().value(record, m_tab->sepet().fieldIndex(QStringLiteral("SEC"))).toInt();
+        const QString totalBefore = label("geneltoplaml");
+        grid->tableView()->setCurrentIndex(grid->tableView()->model()->index(record, grid->indexOf(sec)));
+        QTimer::singleShot(100, m_tab.get(), [this] { m_tab->SepetGetir(); });
+        m_tab->cxGridDBTableView1DblClick(record, sec);
+
+        QCOMPARE(proxy.requestsTo(ScriptedServer::methodPath("SepetVer2")).size(), size_t(2));
+        const int onServer =
+            m_server->query(QStringLiteral("SELECT SEC FROM SEPET WHERE SIRANO = ?"), {sirano})[0][0].toInt();
+        QCOMPARE(onServer, 1 - was);
+        QVERIFY(m_tab->sepet().Locate(QStringLiteral("SIRANO"), sirano));
+        QCOMPARE(m_tab->sepet().FieldByName(QStringLiteral("SEC"))->AsInteger(), onServer);
+        QVERIFY(label("geneltoplaml") != totalBefore);
+    }
+
+    // The add path without the tab or any window: the quick order and the re-order use it so.
+    void controllerAddsWithoutAWindow()
+    {
+        m_tab.reset();
+        BasketController basket(*m_host);
+        QSignalSpy loaded(&basket, &BasketController::loaded);
+        const QVariantMap row = newStockRow();
+        const int stokno = row["STOK_STOKNO"].toInt();
+        QVERIFY(basket.load());
+        QCOMPARE(basket.quantityOf(stokno), 0.0);
+        for (const double quantity : {2.0, 5.0}) {
+            const CallResult<int> added = basket.addLine(row, quantity, row["FIYAT"].toDouble());
+            QVERIFY(added.ok());
+            QCOMPARE(added.value, 1);
+        }
+        QVERIFY(basket.load());
+        QCOMPARE(loaded.count(), 2);
+        // One line per stock: the second add went to the first one's line.
+        QCOMPARE(basket.quantityOf(stokno), 7.0);
+        const QList<QVariantList> lines = m_server->query(
+            QStringLiteral("SELECT MIKTAR FROM SEPET WHERE CARINO = 101 AND STOKNO = ?"), {stokno});
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0][0].toDouble(), 7.0);
+        QCOMPARE(calls(QStringLiteral("SepetEkle2")), 2);
+    }
+
     void realDetailWindow_data()
     {
         QTest::addColumn<QString>("user");
@@ -462,7 +532,7 @@ private slots:
         QFETCH(bool, confirm);
         login(user, user == QStringLiteral("BAYI") ? 0 : 101);
         makeTab();
-        BasketTab::setDetayPenceresi({});
+        m_tab->setDetayPenceresi({});
         QVariantMap row = newStockRow();
         row["K"] = k;
         DialogHelper dialogs;
@@ -489,10 +559,7 @@ private slots:
             return QString();
         });
         m_tab->katalogdanEkle(row, SepetKaynagi(source));
-        BasketTab::setDetayPenceresi([this](QWidget *, TSQLConnection &, const StokDetayDegerleri &d) {
-            m_detail.shown << d;
-            return m_detail.answer;
-        });
+        m_tab->setDetayPenceresi(fakeDetail());
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
         QCOMPARE(dialogs.dialogCount(), 1);
         const QList<QVariantList> added =
@@ -517,7 +584,7 @@ private slots:
         QFETCH(int, source);
         login(QStringLiteral("MUDUR"), 101);
         makeTab();
-        BasketTab::setDetayPenceresi({});
+        m_tab->setDetayPenceresi({});
         QVariantMap row = newStockRow();
         const double kdv = row["KDV"].toDouble();
         row["IND1"] = 10.0;
@@ -541,10 +608,7 @@ private slots:
             return QString();
         });
         m_tab->katalogdanEkle(row, SepetKaynagi(source));
-        BasketTab::setDetayPenceresi([this](QWidget *, TSQLConnection &, const StokDetayDegerleri &d) {
-            m_detail.shown << d;
-            return m_detail.answer;
-        });
+        m_tab->setDetayPenceresi(fakeDetail());
         QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems()));
         const QList<QVariantList> line = m_server->query(
             QStringLiteral("SELECT BIRIMFIYAT, NETBIRIMFIYAT, MIKTAR, NETTUTAR + VERGITUTARI FROM SEPET "

@@ -78,7 +78,7 @@ private slots:
         zero->setWidth(90);
         QVERIFY(OrantiliGenislik(&view, 530));
         const QFontMetrics header(view.gridStyle().headerFont);
-        QVERIFY(zero->Width() >= header.horizontalAdvance(QStringLiteral("SIRANO")) + 18);
+        QVERIFY(zero->Width() >= header.horizontalAdvance(QStringLiteral("SIRANO")) + 8);
         QCOMPARE(zero->Width(), view.columnFloor(zero));
         QCOMPARE(view.columnByName(QStringLiteral("a"))->Width(), 500 - zero->Width());
     }
@@ -116,12 +116,16 @@ private slots:
         QVERIFY(tutar->Width() >= cell.horizontalAdvance(QStringLiteral("7.729.698,70")) + 6);
         QVERIFY(tutar->Width() >= plain.horizontalAdvance(view.footerText(tutar)) + 9);
         QCOMPARE(view.footerText(tutar), QStringLiteral("7.734.119,20"));
-        // The header on two lines, beside its filter button.
+        // The header on two lines; its filter button shows over it while the mouse is there.
         const QFontMetrics header(view.gridStyle().headerFont);
-        QVERIFY(kamp->Width() >= header.horizontalAdvance(QStringLiteral("Kampanyalı")) + 18 + 8);
-        QVERIFY(kamp->Width() < header.horizontalAdvance(QStringLiteral("Kampanyalı Fiyat")) + 18 + 8);
+        QVERIFY(kamp->Width() >= header.horizontalAdvance(QStringLiteral("Kampanyalı")) + 8);
+        QVERIFY(kamp->Width() < header.horizontalAdvance(QStringLiteral("Kampanyalı Fiyat")) + 8);
         // The text column has what is left, in whole units of its weight.
         QCOMPARE(adi->Width(), 6 * ((400 - tutar->Width() - kamp->Width()) / 6));
+        // A filter that is on keeps its button beside the text.
+        const int floor = view.columnFloor(kamp);
+        view.setFilter(kamp, QStringLiteral("0,00"));
+        QCOMPARE(view.columnFloor(kamp), floor + 18);
     }
 
     void screenSwitch_data()

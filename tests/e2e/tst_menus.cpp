@@ -38,6 +38,7 @@ const struct
 
 // What each item must lead to: the class of the window it opens, the tab it brings up, or the browser.
 const QHash<QString, QString> kExpected = {
+    {QStringLiteral("HizliSiparis1"), QStringLiteral("window QuickOrderWindow")},
     {QStringLiteral("M1"), QStringLiteral("window Tmailform")},
     {QStringLiteral("N4"), QStringLiteral("window Tkullanicikayit")},
     {QStringLiteral("W1"), QStringLiteral("browser")},
@@ -50,6 +51,7 @@ const QHash<QString, QString> kExpected = {
     {QStringLiteral("SatrSil1"), QStringLiteral("window TMesajDialog")},
     {QStringLiteral("HepsiniSil1"), QStringLiteral("window TMesajDialog")},
     {QStringLiteral("S1"), QStringLiteral("window Tayrinti_siparis")},
+    {QStringLiteral("TekrarSiparis1"), QStringLiteral("window QuickOrderWindow")},
     {QStringLiteral("SipariBakiyeleriniz1"), QStringLiteral("window Tbakiyesiparisler")},
     {QStringLiteral("T1"), QStringLiteral("window Ttumsiparisler")},
     {QStringLiteral("H1"), QStringLiteral("window Tayrinti_fatura")},

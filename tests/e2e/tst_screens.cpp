@@ -336,17 +336,14 @@ void ScreensTest::salesStaff()
     QCOMPARE(form->session().MusteriTipi(), 1);
     QStringList problems = problemsIn(QStringLiteral("main window"), screens::captionProblems(form));
 
-    // Staff see three more columns in the catalogue lists and four in the balances: at 1366 pixels
-    // the descriptions wrap there, so fewer rows are asked of those lists than of a dealer's.
+    // Staff see three more columns in the catalogue lists, and as many rows. The balances show
+    // twenty columns to staff: at 1366 pixels the descriptions wrap there to three lines and more.
     const bool low = QGuiApplication::primaryScreen()->size().height() < 900;
-    searchStock(*form, QStringLiteral("TForm1_plasiyer_stoklistesi"), low ? 5 : 12, problems);
+    searchStock(*form, QStringLiteral("TForm1_plasiyer_stoklistesi"), 12, problems);
     if (QTest::currentTestFailed())
         return;
     checkTabs(*form, QStringLiteral("TForm1_plasiyer_"),
-              {{"ssepet", 6},
-               {"syeniler", low ? 5 : 10},
-               {"skampanyali", low ? 5 : 10},
-               {"sTabbakiyeler", low ? 3 : 6}},
+              {{"ssepet", 6}, {"syeniler", 12}, {"skampanyali", 12}, {"sTabbakiyeler", low ? 4 : 6}},
               problems);
     if (QTest::currentTestFailed())
         return;

@@ -315,10 +315,13 @@ private slots:
         QVERIFY(menu);
         QCOMPARE(menu->objectName(), QStringLiteral("gridcolumnchooser"));
         QStringList captions;
-        for (QAction *a : menu->actions())
-            captions << a->text();
-        // The technical stock number is not offered.
-        QCOMPARE(captions, QStringList({"Durum", "Barkod", "Açıklama", "MARKA", "Liste Fiyatı"}));
+        for (QAction *a : menu->actions()) {
+            if (!a->isSeparator())
+                captions << a->text();
+        }
+        // The technical stock number is not offered; the default layout is, below the columns.
+        QCOMPARE(captions,
+                 QStringList({"Durum", "Barkod", "Açıklama", "MARKA", "Liste Fiyatı", "Varsayılan Düzen"}));
         QAction *markaAction = menu->actions().at(3);
         QVERIFY(markaAction->isChecked());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(markaAction).center());
