@@ -144,6 +144,8 @@ BasketTab::BasketTab(MainWindowHost &host, QWidget *sheet, QMenu *popup, QObject
     connect(&m_controller, &BasketController::overdueWarning, lbluyarbakiye, &QLabel::setText);
     // The sheet sees its own show and the keys its controls leave unused on their way up.
     m_sheet->installEventFilter(this);
+    // Keys the grid would use for itself: Space.
+    cxGrid2->tableView()->installEventFilter(this);
 }
 
 BasketTab::~BasketTab() = default;
@@ -286,6 +288,11 @@ void BasketTab::applyUserType(int musteriTipi)
 
 bool BasketTab::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == cxGrid2->tableView()) {
+        if (event->type() == QEvent::KeyPress && satirTusu(static_cast<QKeyEvent *>(event)))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
     if (watched != m_sheet)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::Show) {
@@ -300,13 +307,28 @@ bool BasketTab::eventFilter(QObject *watched, QEvent *event)
 
 bool BasketTab::tusBasildi(QKeyEvent *key)
 {
-    // "Gönder" is the tab's default button: Enter that no control of the tab used sends the order.
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier &&
-        Button1->isEnabled()) {
+    // "Gönder" is the tab's default button: Enter or Ctrl+Enter that no control of the tab used (the
+    // grid leaves both) sends the order.
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier) && Button1->isEnabled()) {
         Button1->animateClick();
         return true;
     }
     return false;
+}
+
+bool BasketTab::satirTusu(QKeyEvent *key)
+{
+    // Space ticks the focused line, as a double click on its "Seç" cell does.
+    if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier)
+        return false;
+    const int record = cxGrid2->focusedRecord();
+    satirDegistirVeyaSec(cxGrid2->columnByField(QStringLiteral("SEC")));
+    // The totals walk the lines; the keyboard stays on the line it ticked.
+    if (record >= 0 && record < cxGrid2->recordCount())
+        cxGrid2->setFocusedRecord(record);
+    return true;
 }
 
 // Basket view ------------------------------------------------------------------------------------

@@ -81,6 +81,8 @@ private:
     void applyUserType(int musteriTipi);
     // The basket's keys, pressed in the tab's own controls and not used by them.
     bool tusBasildi(QKeyEvent *key);
+    // A key on the grid itself; true when it was the basket's.
+    bool satirTusu(QKeyEvent *key);
     void yuklendi(); // `sepet` was reloaded: caption and totals
     void ekle(const QVariantMap &row, SepetKaynagi kaynak);
     void satirDegistirVeyaSec(GridColumn *column);

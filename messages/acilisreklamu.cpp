@@ -125,23 +125,24 @@ void Tacilisreklam::REsimGoster(int i)
     const std::shared_ptr<TSQLConnection> baglanti = con;
     const bool adetSor = !m_adetBiliniyor;
     m_adetBiliniyor = false;
-    // A page that cannot be fetched or shown leaves the window as it was; the connection failure is
-    // BaglantiAc's own message, so the step never reports a failure.
+    // A page that cannot be fetched or shown leaves the window as it was (the count too); no connection
+    // shows the connection message here, as the start-up loads do, so the step never reports a failure.
     auto adim = [baglanti, i, adetSor] {
-        AdimSonucu<Sayfa> sonuc;
-        Sayfa &sayfa = sonuc.veri;
-        if (!BaglantiAc(*baglanti, 1))
-            return sonuc;
-        try {
-            TServerMethods1Client proxy(*baglanti);
+        const CallResult<Sayfa> cagri = CallServerHere(*baglanti, [i, adetSor](TServerMethods1Client &proxy) {
+            Sayfa sayfa;
             if (adetSor)
                 sayfa.adet = proxy.AcilisReklamAdet();
             sayfa.kayit = proxy.AcilisREklamVer(i - 1);
-            if (sayfa.kayit)
-                sayfa.resim = QImage::fromData(HexCoz(sayfa.kayit->Resim()), "JPEG");
-        } catch (const Exception &) {
+            return sayfa;
+        });
+        if (cagri.outcome == CallOutcome::NotConnected)
+            MesajGoster(BaglantiHatasi, mtError, mbOKOnly, mbOK);
+        AdimSonucu<Sayfa> sonuc;
+        if (cagri.ok()) {
+            sonuc.veri = cagri.value;
+            if (sonuc.veri.kayit)
+                sonuc.veri.resim = QImage::fromData(HexCoz(sonuc.veri.kayit->Resim()), "JPEG");
         }
-        baglanti->Close();
         return sonuc;
     };
     SekmeYukleyici::Gorunum gorunum;

@@ -11,6 +11,13 @@
 // each as wall time (median of the runs) and as the requests and new connections the proxy saw
 // (exact: the same every run).
 //
+// The search's figure above the 0 ms one is its round trip plus the growth of the work at both ends
+// (the server's query, the client's parse and grid), which is what goes past one round trip: traced
+// through the proxy, the request leaves the client in one go, the answer's last byte leaves the proxy
+// one one-way time after the server wrote it and the client has it at once; with the delay on the
+// request alone the same growth shows. It grows with the machine's other load (an idle wait lets
+// other processes take the processor and its caches), so compare figures taken on a quiet machine.
+//
 //   network_bench [runs]
 #include "bench/network/latencyproxy.h"
 #include "bench/support/benchreport.h"
