@@ -23,7 +23,7 @@ const GridColumnSpec kKolonlar[] = {
     Kolon("BARKOD", "Barkod", GridValueKind::Text, 2, Goster),
     Kolon("FINISHKOD", "FinishKod", GridValueKind::Text, 2, Goster),
     Kolon("OEMNO", "OEMNo", GridValueKind::Text, 2, Goster),
-    Kolon("STOKADI", "Stok Açıklama", GridValueKind::Text, 3, Goster).wrapped(),
+    Kolon("STOKADI", "Stok Açıklama", GridValueKind::Text, 3, Goster).wrappedAtMost(3),
     Kolon("MIKTAR", "Miktar", GridValueKind::Qty, 1, Goster).sum(),
     Kolon("BIRIMFIYAT", "Birim Fiyat", GridValueKind::Money, 1, Goster),
     Kolon("ILKFIYAT", "İlk Fiyat", GridValueKind::Money, 1, Gizli),

@@ -81,6 +81,12 @@ void GridColumn::setWordWrap(bool wrap)
     changed(false);
 }
 
+void GridColumn::setMaxLines(int lines)
+{
+    m_maxLines = qMax(0, lines);
+    changed(false);
+}
+
 void GridColumn::setMinRowHeight(int height)
 {
     m_minRowHeight = qMax(0, height);

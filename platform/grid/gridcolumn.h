@@ -76,6 +76,10 @@ public:
     void setHeaderAlignment(Qt::Alignment alignment);
     bool wordWrap() const { return m_wordWrap; }
     void setWordWrap(bool wrap);
+    // A wrapped text shows at most this many lines, the last one elided (its tooltip shows it whole);
+    // 0: as many as it needs.
+    int maxLines() const { return m_maxLines; }
+    void setMaxLines(int lines);
     // Rows are at least this high while the column is shown (drawn cells with several lines).
     int minRowHeight() const { return m_minRowHeight; }
     void setMinRowHeight(int height);
@@ -137,6 +141,7 @@ private:
     bool m_alignmentSet = false;
     Qt::Alignment m_headerAlignment = Qt::AlignCenter;
     bool m_wordWrap = false;
+    int m_maxLines = 0;
     int m_minRowHeight = 0;
     std::optional<QFont> m_font;
     GridCellKind m_kind = GridCellKind::Label;

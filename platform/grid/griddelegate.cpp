@@ -8,7 +8,39 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QTableView>
+#include <QTextLayout>
 #include <QToolTip>
+
+namespace {
+
+// The text as a word-wrapped cell of `width` shows it in at most `lines` lines: unchanged when it fits,
+// else its first lines as they wrap and the rest elided on the last one.
+QString wrappedAtMost(const QString &text, const QFont &font, int width, int lines)
+{
+    if (lines <= 0 || width <= 0 || text.contains(QLatin1Char('\n')))
+        return text;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList shown;
+    bool cut = false;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (shown.size() == lines - 1) {
+            const QString rest = text.mid(line.textStart());
+            cut = line.textStart() + line.textLength() < text.size();
+            shown << (cut ? QFontMetrics(font).elidedText(rest.simplified(), Qt::ElideRight, width) : rest);
+            break;
+        }
+        shown << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return cut ? shown.join(QLatin1Char('\n')) : text;
+}
+
+} // namespace
 
 GridDelegate::GridDelegate(GridView *view) : QStyledItemDelegate(view), m_view(view), m_pictures(64) {}
 
@@ -112,6 +144,13 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         if (column->wordWrap())
             flags |= Qt::TextWordWrap;
         const QString text = index.data(Qt::DisplayRole).toString();
+        if (column->wordWrap() && column->maxLines() > 0) {
+            const QString shown = wrappedAtMost(text, painter->font(), inner.width(), column->maxLines());
+            if (shown != text)
+                flags &= ~Qt::TextWordWrap;
+            painter->drawText(inner, flags, shown);
+            break;
+        }
         painter->drawText(inner, flags,
                           column->wordWrap()
                               ? text
@@ -193,7 +232,7 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
 QString GridDelegate::elidedText(const QModelIndex &index, const QRect &rect) const
 {
     const GridColumn *column = m_view->columnAt(index.column());
-    if (!column || column->wordWrap() ||
+    if (!column || (column->wordWrap() && column->maxLines() == 0) ||
         (column->kind() != GridCellKind::Text && column->kind() != GridCellKind::Label))
         return {};
     if (m_view->rowsModel()->rowKind(index.row()) != GridRowsModel::DataRow)
@@ -204,6 +243,8 @@ QString GridDelegate::elidedText(const QModelIndex &index, const QRect &rect) co
         font.setBold(true);
     const QString text = index.data(Qt::DisplayRole).toString();
     const int room = rect.adjusted(3, 1, -3, -1).width();
+    if (column->wordWrap())
+        return wrappedAtMost(text, font, room, column->maxLines()) != text ? text : QString();
     return QFontMetrics(font).horizontalAdvance(text) > room ? text : QString();
 }
 

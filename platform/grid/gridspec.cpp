@@ -47,6 +47,8 @@ void applyColumnSpec(GridView *view, const QString &prefix, const GridColumnSpec
         column->setHeaderAlignment(*spec.headerAlign);
     if (spec.wrap)
         column->setWordWrap(*spec.wrap);
+    if (spec.maxLines > 0)
+        column->setMaxLines(spec.maxLines);
     if (spec.width > 0)
         column->setWidth(spec.width);
     if (spec.minWidth > 0)

@@ -44,6 +44,7 @@ struct GridColumnSpec
     std::optional<Qt::Alignment> align;
     std::optional<Qt::Alignment> headerAlign;
     std::optional<bool> wrap;
+    int maxLines = 0;
     bool sortable = true;
     bool filterable = true;
     bool sizable = true;
@@ -54,6 +55,7 @@ struct GridColumnSpec
     GridColumnSpec &sum() { return footer = GridSummaryKind::Sum, *this; }
     GridColumnSpec &count() { return footer = GridSummaryKind::Count, *this; }
     GridColumnSpec &wrapped(bool on = true) { return wrap = on, *this; }
+    GridColumnSpec &wrappedAtMost(int lines) { return wrap = true, maxLines = lines, *this; }
     GridColumnSpec &aligned(Qt::Alignment a) { return align = a, *this; }
     GridColumnSpec &startWidth(int w) { return width = w, *this; }
     GridColumnSpec &atLeast(int w) { return minWidth = w, *this; }

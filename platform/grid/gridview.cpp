@@ -423,7 +423,8 @@ int GridView::contentRowHeight(int row) const
         if (fm.horizontalAdvance(text) <= width && !text.contains(QLatin1Char('\n')))
             continue;
         const QRect box = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
-        height = qMax(height, box.height() + 6);
+        const int most = column->maxLines() > 0 ? column->maxLines() * fm.lineSpacing() : box.height();
+        height = qMax(height, qMin(box.height(), most) + 6);
     }
     return height;
 }

@@ -336,15 +336,12 @@ void ScreensTest::salesStaff()
     QCOMPARE(form->session().MusteriTipi(), 1);
     QStringList problems = problemsIn(QStringLiteral("main window"), screens::captionProblems(form));
 
-    // Staff see three more columns in the catalogue lists, and as many rows. The balances show
-    // twenty columns to staff: at 1366 pixels the descriptions wrap there to three lines and four.
-    const bool low = QGuiApplication::primaryScreen()->size().height() < 900;
+    // Staff see three more columns in the catalogue lists and twenty in the balances, and as many rows.
     searchStock(*form, QStringLiteral("TForm1_plasiyer_stoklistesi"), 12, problems);
     if (QTest::currentTestFailed())
         return;
     checkTabs(*form, QStringLiteral("TForm1_plasiyer_"),
-              {{"ssepet", 6}, {"syeniler", 12}, {"skampanyali", 12}, {"sTabbakiyeler", low ? 5 : 6}},
-              problems);
+              {{"ssepet", 6}, {"syeniler", 12}, {"skampanyali", 12}, {"sTabbakiyeler", 6}}, problems);
     if (QTest::currentTestFailed())
         return;
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));

@@ -1,6 +1,7 @@
 #include "core/gridlayouts.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dataset/datasource.h"
+#include "platform/grid/griddelegate.h"
 #include "platform/grid/gridfooter.h"
 #include "platform/grid/gridheader.h"
 #include "platform/grid/gridrowsmodel.h"
@@ -174,6 +175,45 @@ private slots:
         view.setRowHeight(60);
         QTRY_COMPARE(table->rowHeight(1), 60);
         QVERIFY(!view.autoRowHeight());
+    }
+
+    // A wrapped column with a most number of lines: a longer text keeps its row that high, ends its
+    // last line with an ellipsis and shows itself whole as the cell's tooltip; a short one is untouched.
+    void wrappedTextAtMostLines()
+    {
+        TClientDataSet ds;
+        ds.addField(QStringLiteral("ADI"), TFieldType::ftWideString, 200);
+        ds.CreateDataSet();
+        const QString uzun =
+            QStringLiteral("Hidrolik filtre Opel Vectra C 1.9 CDTI dizel motor için orijinal");
+        ds.appendRow({QStringLiteral("Yağ filtresi")});
+        ds.appendRow({uzun});
+        TDataSource source(&ds);
+        GridView view;
+        applyCatalogueLook(&view);
+        GridColumn *adi = view.createColumn(QStringLiteral("adi"), QStringLiteral("ADI"));
+        adi->setWordWrap(true);
+        view.setDataSource(&source);
+        adi->setWidth(110);
+        view.resize(300, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTableView *table = view.tableView();
+        const int line = view.lineRowHeight();
+        QTRY_VERIFY(table->rowHeight(1) > 3 * (line - 6));
+        adi->setMaxLines(2);
+        QFont bold = view.gridStyle().cellFont.resolve(table->font());
+        bold.setBold(true);
+        const int twoLines = 2 * QFontMetrics(bold).lineSpacing() + 6;
+        QTRY_VERIFY(table->rowHeight(1) <= twoLines);
+        QVERIFY(table->rowHeight(1) > line);
+        QCOMPARE(table->rowHeight(0), line);
+        auto *delegate = qobject_cast<GridDelegate *>(table->itemDelegate());
+        QVERIFY(delegate);
+        const QModelIndex cut = table->model()->index(1, view.indexOf(adi));
+        const QModelIndex whole = table->model()->index(0, view.indexOf(adi));
+        QCOMPARE(delegate->elidedText(cut, table->visualRect(cut)), uzun);
+        QVERIFY(delegate->elidedText(whole, table->visualRect(whole)).isEmpty());
     }
 
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); }
