@@ -207,8 +207,20 @@ std::function<QString(QWidget *)> acknowledge()
 class PaintCounter : public QObject
 {
 public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    explicit PaintCounter(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }
     int paints = 0;
+
+    // Asks for a paint and waits up to 5 s for it: the paints that came, 0 when the window froze.
+    int paintsOnUpdate(int pollMs = 10)
+    {
+        const int before = paints;
+        m_widget->update();
+        QElapsedTimer clock;
+        clock.start();
+        while (paints == before && clock.elapsed() < 5000)
+            QTest::qWait(pollMs);
+        return paints - before;
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -217,7 +229,23 @@ protected:
             ++paints;
         return false;
     }
+
+private:
+    QWidget *m_widget;
 };
+
+// Under the waiting notice: the busy cursor, then "Beklemeyi Bırak" clicked. The problem seen, if any.
+QString giveUpWaiting(QWidget *notice)
+{
+    QString problem;
+    if (!QApplication::overrideCursor() || QApplication::overrideCursor()->shape() != Qt::WaitCursor)
+        problem = QStringLiteral("no busy cursor");
+    auto *button = notice->findChild<QPushButton *>(QStringLiteral("GiveUp"));
+    if (!button || button->text() != QStringLiteral("Beklemeyi Bırak"))
+        return QStringLiteral("no \"Beklemeyi Bırak\"");
+    QTest::mouseClick(button, Qt::LeftButton);
+    return problem;
+}
 
 // What the basket tab shows: its lines (number, quantity, tick), the grand total and the caption.
 struct BasketView
@@ -602,35 +630,16 @@ private slots:
                 return;
             if (paintsBeforeNotice < 0) {
                 // The call is pending and the notice not up yet: the window paints all the same.
-                const int before = painted.paints;
-                form.update();
-                QElapsedTimer clock;
-                clock.start();
-                while (painted.paints == before && clock.elapsed() < 5000)
-                    QTest::qWait(5);
-                paintsBeforeNotice = painted.paints - before;
+                paintsBeforeNotice = painted.paintsOnUpdate(5);
                 return;
             }
             if (gaveUp || !notice || notice->objectName() != QLatin1String("WaitNotice"))
                 return;
             gaveUp = true;
-            noticeProblem.clear();
-            if (notice->parentWidget() != &form)
-                noticeProblem = QStringLiteral("the notice is not over the login window");
-            if (!QApplication::overrideCursor() || QApplication::overrideCursor()->shape() != Qt::WaitCursor)
-                noticeProblem = QStringLiteral("no busy cursor");
-            const int before = painted.paints;
-            form.update();
-            QElapsedTimer clock;
-            clock.start();
-            while (painted.paints == before && clock.elapsed() < 5000)
-                QTest::qWait(10);
-            paintsUnderNotice = painted.paints - before;
-            auto *button = notice->findChild<QPushButton *>(QStringLiteral("GiveUp"));
-            if (!button || button->text() != QStringLiteral("Beklemeyi Bırak"))
-                noticeProblem = QStringLiteral("no \"Beklemeyi Bırak\"");
-            else
-                QTest::mouseClick(button, Qt::LeftButton);
+            paintsUnderNotice = painted.paintsOnUpdate();
+            noticeProblem = notice->parentWidget() != &form
+                                ? QStringLiteral("the notice is not over the login window")
+                                : giveUpWaiting(notice);
         });
         watcher.start();
         DialogHelper dialogs;
@@ -798,21 +807,8 @@ private slots:
                 proxy.requestsTo(path).empty())
                 return;
             gaveUp = true;
-            noticeProblem.clear();
-            if (!QApplication::overrideCursor() || QApplication::overrideCursor()->shape() != Qt::WaitCursor)
-                noticeProblem = QStringLiteral("no busy cursor");
-            const int before = painted.paints;
-            form.update();
-            QElapsedTimer clock;
-            clock.start();
-            while (painted.paints == before && clock.elapsed() < 5000)
-                QTest::qWait(10);
-            paintsUnderNotice = painted.paints - before;
-            auto *button = notice->findChild<QPushButton *>(QStringLiteral("GiveUp"));
-            if (!button || button->text() != QStringLiteral("Beklemeyi Bırak"))
-                noticeProblem = QStringLiteral("no \"Beklemeyi Bırak\"");
-            else
-                QTest::mouseClick(button, Qt::LeftButton);
+            paintsUnderNotice = painted.paintsOnUpdate();
+            noticeProblem = giveUpWaiting(notice);
         });
         watcher.start();
         DialogHelper dialogs;
