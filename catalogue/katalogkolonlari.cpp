@@ -90,6 +90,40 @@ void resimIkonu(GridColumn *column)
     column->addIconValue(1, KatalogIkonlari::resim());
 }
 
+// The item columns the new and the campaign stock lists share, in their order; the campaign list shows
+// its picture flag after the stock number.
+QVector<Kolon> urunKolonlari(bool resim)
+{
+    QVector<Kolon> kolonlar{
+        metin("OEM1", "Oem1", 2, Sunulan).count(),
+        metin("OEM2", "Oem2", 2, Sunulan),
+        metin("OEM3", "Oem3", 2, Sunulan),
+        metin("BARKOD", "Barkod", 2, Goster),
+        metin("ADI", "Açıklama", 3, Goster),
+        metin("OEM4", "Oem4", 2, Sunulan),
+        teknik("STOK_STOKNO", "", 1),
+        metin("FINISHKOD", "Finish Kod", 2, Goster),
+        metin("URETICIKODU", "Üretici Kod", 2, Sunulan),
+        teknik("BARKOD_BARKODNO", "", 1),
+        metin("DIGERADI", "Diğer Adı", 3, Sunulan),
+        teknik("DPKOD", "", 2),
+        metin("OEMNO", "Oem No", 2, Sunulan),
+        metin("BIRIM", "Birim", 1, Goster),
+        metin("MARKA", "Marka", 2, Goster),
+        metin("MODEL", "Model", 2, Goster),
+        metin("ANAGRUP", "Ana Grup", 2, Sunulan),
+        metin("OZELKOD", "Özel Kod", 2, Sunulan),
+        metin("KALAN", "", 1, Gizli),
+        teknik("PKOD", " ", 1),
+        metin("KDV", "", 1, Sunulan),
+        metin("ALINANSIPARIS", "", 1, Gizli),
+        metin("VERILENSIPARIS", "", 1, Gizli),
+    };
+    if (resim)
+        kolonlar.insert(7, bayrak("RESIM", "Resim"));
+    return kolonlar;
+}
+
 } // namespace
 
 void StokKolonlariniKur(GridView *view)
@@ -154,38 +188,12 @@ void YeniKolonlariniKur(GridView *view)
     spec.objectName = QStringLiteral("cxGrid6");
     spec.accessibleName = QStringLiteral("Yeni Stoklar");
     spec.look = applyCatalogueLook;
-    spec.columns = {
-        metin("OEM1", "Oem1", 2, Sunulan).count(),
-        metin("OEM2", "Oem2", 2, Sunulan),
-        metin("OEM3", "Oem3", 2, Sunulan),
-        metin("BARKOD", "Barkod", 2, Goster),
-        metin("ADI", "Açıklama", 3, Goster),
-        metin("OEM4", "Oem4", 2, Sunulan),
-        teknik("STOK_STOKNO", "", 1),
-        metin("FINISHKOD", "Finish Kod", 2, Goster),
-        metin("URETICIKODU", "Üretici Kod", 2, Sunulan),
-        teknik("BARKOD_BARKODNO", "", 1),
-        metin("DIGERADI", "Diğer Adı", 3, Sunulan),
-        teknik("DPKOD", "", 2),
-        metin("OEMNO", "Oem No", 2, Sunulan),
-        metin("BIRIM", "Birim", 1, Goster),
-        metin("MARKA", "Marka", 2, Goster),
-        metin("MODEL", "Model", 2, Goster),
-        metin("ANAGRUP", "Ana Grup", 2, Sunulan),
-        metin("OZELKOD", "Özel Kod", 2, Sunulan),
-        metin("KALAN", "", 1, Gizli),
-        teknik("PKOD", " ", 1),
-        metin("KDV", "", 1, Sunulan),
-        metin("ALINANSIPARIS", "", 1, Gizli),
-        metin("VERILENSIPARIS", "", 1, Gizli),
-        fiyat("FIYAT", "Liste Fiyatı2", 2, Sunulan),
-        bayrak("K", "Kampanyalı"),
-        fiyat("LISTEFIYAT1", "Liste Fiyatı", 2, Goster),
-        fiyat("KAMPFIYAT", "Kampanyalı Fiyatı", 2, Goster),
-        ortali("INDIRIMYAZI", "Indirim Oran", 2),
-        teknik("INDIRIM", "İndirim Oran", 1),
-        fiyat("NETFIYAT", "Net Fiyatı", 2, Goster),
-        fiyat("KDVDAHIL", "KDV Dahil Fiyat", 2, Goster),
+    spec.columns = urunKolonlari(false);
+    spec.columns << QVector<Kolon>{
+        fiyat("FIYAT", "Liste Fiyatı2", 2, Sunulan),     bayrak("K", "Kampanyalı"),
+        fiyat("LISTEFIYAT1", "Liste Fiyatı", 2, Goster), fiyat("KAMPFIYAT", "Kampanyalı Fiyatı", 2, Goster),
+        ortali("INDIRIMYAZI", "Indirim Oran", 2),        teknik("INDIRIM", "İndirim Oran", 1),
+        fiyat("NETFIYAT", "Net Fiyatı", 2, Goster),      fiyat("KDVDAHIL", "KDV Dahil Fiyat", 2, Goster),
     };
     // Plain text cells in this grid.
     for (Kolon &k : spec.columns) {
@@ -203,31 +211,8 @@ void KampanyaKolonlariniKur(GridView *view)
     spec.objectName = QStringLiteral("cxkampanyali");
     spec.accessibleName = QStringLiteral("Kampanyalı Stoklar");
     spec.look = applyCatalogueLook;
-    spec.columns = {
-        metin("OEM1", "Oem1", 2, Sunulan).count(),
-        metin("OEM2", "Oem2", 2, Sunulan),
-        metin("OEM3", "Oem3", 2, Sunulan),
-        metin("BARKOD", "Barkod", 2, Goster),
-        metin("ADI", "Açıklama", 3, Goster),
-        metin("OEM4", "Oem4", 2, Sunulan),
-        teknik("STOK_STOKNO", "", 1),
-        bayrak("RESIM", "Resim"),
-        metin("FINISHKOD", "Finish Kod", 2, Goster),
-        metin("URETICIKODU", "Üretici Kod", 2, Sunulan),
-        teknik("BARKOD_BARKODNO", "", 1),
-        metin("DIGERADI", "Diğer Adı", 3, Sunulan),
-        teknik("DPKOD", "", 2),
-        metin("OEMNO", "Oem No", 2, Sunulan),
-        metin("BIRIM", "Birim", 1, Goster),
-        metin("MARKA", "Marka", 2, Goster),
-        metin("MODEL", "Model", 2, Goster),
-        metin("ANAGRUP", "Ana Grup", 2, Sunulan),
-        metin("OZELKOD", "Özel Kod", 2, Sunulan),
-        metin("KALAN", "", 1, Gizli),
-        teknik("PKOD", " ", 1),
-        metin("KDV", "", 1, Sunulan),
-        metin("ALINANSIPARIS", "", 1, Gizli),
-        metin("VERILENSIPARIS", "", 1, Gizli),
+    spec.columns = urunKolonlari(true);
+    spec.columns << QVector<Kolon>{
         fiyat("ESKIFIYAT", "Liste Fiyatı", 2, Goster),
         fiyat("FIYAT", "Kampanyalı Fiyatı", 2, Goster),
         bayrak("Y", "Yeni"),
