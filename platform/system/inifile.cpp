@@ -83,8 +83,14 @@ void TIniFile::save() const
     QByteArray data;
     for (const Section &section : m_sections) {
         data += '[' + section.name.toUtf8() + "]\r\n";
-        for (const Entry &entry : section.entries)
-            data += entry.key.toUtf8() + '=' + quoteValue(entry.value).toUtf8() + "\r\n";
+        for (const Entry &entry : section.entries) {
+            QString line = entry.key + u'=' + quoteValue(entry.value);
+            // A key read as "[" from "[=']'" would come back as a section header: the value in
+            // quotes keeps the line an entry.
+            if (line.startsWith(u'[') && line.endsWith(u']'))
+                line = entry.key + u'=' + u'"' + entry.value + u'"';
+            data += line.toUtf8() + "\r\n";
+        }
         data += "\r\n";
     }
 

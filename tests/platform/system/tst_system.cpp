@@ -165,6 +165,27 @@ private slots:
                  QStringLiteral("\"a'"));
     }
 
+    // A line the file read as an entry stays one when the file is written again: "[=']'" is the key "["
+    // with the value "]", and written plainly it would read back as the section "=".
+    void iniEntryNeverTurnsIntoASection()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/a.ini");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[kullanici]\n[=']'\nisim=ali\n");
+        f.close();
+        TIniFile(path).WriteString(QStringLiteral("kullanici"), QStringLiteral("sifre"), QStringLiteral("x"));
+        const TIniFile ini(path);
+        QVERIFY(!ini.SectionExists(QStringLiteral("=")));
+        QCOMPARE(ini.ReadString(QStringLiteral("kullanici"), QStringLiteral("["), QString()),
+                 QStringLiteral("]"));
+        QCOMPARE(ini.ReadString(QStringLiteral("kullanici"), QStringLiteral("isim"), QString()),
+                 QStringLiteral("ali"));
+        QCOMPARE(ini.ReadString(QStringLiteral("kullanici"), QStringLiteral("sifre"), QString()),
+                 QStringLiteral("x"));
+    }
+
     void iniWriteFailureRaises()
     {
         QTemporaryDir dir;
