@@ -77,7 +77,7 @@ std::optional<LineCall> lineCall(MethodContext &ctx, const CallArgs &a)
     requireRates(l.rates);
     if (!(l.miktar > 0))
         return std::nullopt;
-    std::optional<Actor> actor = actorFor(ctx.db, a.session(0).Sirano(), l.carino);
+    std::optional<Actor> actor = actorFor(ctx.db, a.session(0), l.carino);
     if (!actor)
         return std::nullopt;
     l.actor = std::move(*actor);
@@ -180,8 +180,7 @@ Answer SepetGuncelle2(MethodContext &ctx, const CallArgs &a)
 
 Answer SepetSatirSil(MethodContext &ctx, const CallArgs &a)
 {
-    const TSonucBilgisi s = a.session(0);
-    const std::optional<Actor> actor = actorFor(ctx.db, s.Sirano(), s.CARINO());
+    const std::optional<Actor> actor = actorFor(ctx.db, a.session(0));
     if (!actor)
         return json::array{0};
     const int carino = actor->customer.carino;
@@ -205,8 +204,7 @@ Answer SepetSatirSil(MethodContext &ctx, const CallArgs &a)
 
 Answer SepetHepsiniSil(MethodContext &ctx, const CallArgs &a)
 {
-    const TSonucBilgisi s = a.session(0);
-    const std::optional<Actor> actor = actorFor(ctx.db, s.Sirano(), s.CARINO());
+    const std::optional<Actor> actor = actorFor(ctx.db, a.session(0));
     if (!actor)
         return json::array{0};
     const int carino = actor->customer.carino;

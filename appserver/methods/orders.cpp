@@ -119,7 +119,7 @@ Answer SiparisKaydet(MethodContext &ctx, const CallArgs &a)
     const int teslim = a.integer(2);
     const int kargo = a.integer(3);
     const QString aciklama = a.text(4);
-    const std::optional<Actor> actor = actorFor(ctx.db, s.Sirano(), carino);
+    const std::optional<Actor> actor = actorFor(ctx.db, s, carino);
     if (!actor)
         return json::array{false};
     const UserRow &u = actor->user;
@@ -213,8 +213,7 @@ Answer BakiyelerVer2(MethodContext &ctx, const CallArgs &a)
 // line, so removing a balance (0) cancels what is still open.
 Answer setOpenBalance(MethodContext &ctx, const CallArgs &a, double kalan)
 {
-    const TSonucBilgisi s = a.session(0);
-    const std::optional<Actor> actor = actorFor(ctx.db, s.Sirano(), s.CARINO());
+    const std::optional<Actor> actor = actorFor(ctx.db, a.session(0));
     if (!actor)
         return json::array{0};
     return ctx.writer.write([&](Connection &db) -> Answer {
@@ -249,8 +248,7 @@ Answer BakiyeFiyatDegistir(MethodContext &ctx, const CallArgs &a)
     const double ind = a.number(8);
     requireRange(fiyat, 0, kMostPrice, "Fiyat");
     requireRange(ind, 0, 100, "İndirim oranı");
-    const TSonucBilgisi s = a.session(0);
-    const std::optional<Actor> actor = actorFor(ctx.db, s.Sirano(), s.CARINO());
+    const std::optional<Actor> actor = actorFor(ctx.db, a.session(0));
     if (!actor || actor->user.tipi != 2 || !(fiyat > 0) || ind < 0 || ind > 100)
         return json::array{0};
     return ctx.writer.write([&](Connection &db) -> Answer {

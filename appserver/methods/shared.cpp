@@ -119,9 +119,14 @@ bool mayActFor(const UserRow &u, const CustomerRow &c)
     }
 }
 
-std::optional<Actor> actorFor(Connection &db, int userSirano, int carino)
+std::optional<Actor> actorFor(Connection &db, const TSonucBilgisi &s)
 {
-    std::optional<UserRow> u = findUser(db, userSirano);
+    return actorFor(db, s, s.CARINO());
+}
+
+std::optional<Actor> actorFor(Connection &db, const TSonucBilgisi &s, int carino)
+{
+    std::optional<UserRow> u = findUser(db, s.Sirano());
     std::optional<CustomerRow> c = findCustomer(db, carino);
     if (!u || !c || !mayActFor(*u, *c))
         return std::nullopt;

@@ -71,8 +71,10 @@ struct Actor
     CustomerRow customer;
 };
 
-// Nothing when the user or the account is unknown, or the user may not act for the account.
-std::optional<Actor> actorFor(Connection &db, int userSirano, int carino);
+// The session's user and the account; nothing when either is unknown or the user may not act for
+// the account. Without an account, the session's own.
+std::optional<Actor> actorFor(Connection &db, const TSonucBilgisi &s, int carino);
+std::optional<Actor> actorFor(Connection &db, const TSonucBilgisi &s);
 // The session's user as the database knows it; the record's own type and customer are not trusted.
 UserRow sessionUser(Connection &db, const TSonucBilgisi &s);
 // A customer that does not exist sees list prices.

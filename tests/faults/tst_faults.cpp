@@ -26,6 +26,7 @@
 #include "tests/faults/badanswers.h"
 #include "tests/support/appserverfixture.h"
 #include "tests/support/dialoghelper.h"
+#include "tests/support/loopticks.h"
 #include "tests/support/scriptedserver.h"
 #include "tests/support/tempfolders.h"
 
@@ -410,7 +411,7 @@ class FaultsTest : public QObject
     // Waits until the call has reached the server and is pending, then sees the window's own timer
     // fire while it stays pending.
     static bool windowRunsWhilePending(ScriptedServer &proxy, const std::string &path,
-                                       const std::function<bool()> &pending, const int &ticks)
+                                       const std::function<bool()> &pending, const LoopTicks &loop)
     {
         QElapsedTimer clock;
         clock.start();
@@ -418,10 +419,10 @@ class FaultsTest : public QObject
             QTest::qWait(5);
         if (proxy.requestsTo(path).empty() || !pending())
             return false;
-        const int start = ticks;
-        while (ticks < start + 3 && pending() && clock.elapsed() < 20000)
+        const int start = loop.ticks();
+        while (loop.ticks() < start + 3 && pending() && clock.elapsed() < 20000)
             QTest::qWait(5);
-        return ticks >= start + 3 && pending();
+        return loop.ticks() >= start + 3 && pending();
     }
 
     // Puts `proxy` in front of the reference server, spoiling `path`'s answers with `fault` (a refused
@@ -515,11 +516,7 @@ private slots:
         QApplication::setActiveWindow(&form);
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-        int ticks = 0;
-        QTimer ticker;
-        ticker.setInterval(10);
-        connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
-        ticker.start();
+        LoopTicks loop;
         DialogHelper dialogs;
         QStringList expected;
         if (!refused)
@@ -541,7 +538,7 @@ private slots:
                 return;
             probed = true;
             pendingSeen = windowRunsWhilePending(
-                proxy, path, [giris] { return !giris->isEnabled(); }, ticks);
+                proxy, path, [giris] { return !giris->isEnabled(); }, loop);
         });
         if (fault == Fault::Slow)
             probe.start();
@@ -708,11 +705,7 @@ private slots:
             AcilisYukleriniBaslat(form);
         };
 
-        int ticks = 0;
-        QTimer ticker;
-        ticker.setInterval(10);
-        connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
-        ticker.start();
+        LoopTicks loop;
         DialogHelper dialogs;
         // Marquee, three banners, the advertisement count and the balloons.
         const int expected = refused ? 6 : 0;
@@ -731,7 +724,7 @@ private slots:
         };
         if (fault == Fault::Slow) {
             QVERIFY2(windowRunsWhilePending(
-                         proxy, path, [&balloonsCame] { return !balloonsCame(); }, ticks),
+                         proxy, path, [&balloonsCame] { return !balloonsCame(); }, loop),
                      "the window did not run while the banner was pending");
         }
         if (refused) {
@@ -925,11 +918,7 @@ private slots:
         const auto [ssepet, note, araedit] = typed;
         const BasketView basketBefore = basketView(form);
 
-        int ticks = 0;
-        QTimer ticker;
-        ticker.setInterval(10);
-        connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
-        ticker.start();
+        LoopTicks loop;
 
         DialogHelper dialogs;
         const QStringList expected = expectedMessages(c, fault);
@@ -999,7 +988,7 @@ private slots:
                 QTest::mouseClick(gonder, Qt::LeftButton);
                 if (fault == Fault::Slow)
                     pendingSeen = windowRunsWhilePending(
-                        proxy, path, [gonder] { return !gonder->isEnabled(); }, ticks);
+                        proxy, path, [gonder] { return !gonder->isEnabled(); }, loop);
                 return QString();
             });
             for (int i = 0; i < expected.size(); ++i)
@@ -1178,7 +1167,7 @@ private slots:
         }
 
         if (c.background && fault == Fault::Slow && pending)
-            pendingSeen = windowRunsWhilePending(proxy, path, pending, ticks);
+            pendingSeen = windowRunsWhilePending(proxy, path, pending, loop);
         const auto allShown = [&dialogs] {
             QStringList all;
             for (const DialogHelper::Record &r : dialogs.records())

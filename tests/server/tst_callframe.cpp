@@ -1,5 +1,6 @@
 #include "core/callframe.h"
 #include "tests/support/dialoghelper.h"
+#include "tests/support/loopticks.h"
 #include "tests/support/scriptedserver.h"
 
 #include <QAbstractButton>
@@ -216,27 +217,23 @@ void TestCallFrame::windowThreadCallKeepsTheWindowRunningAndCanBeGivenUp()
     window.resize(300, 200);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    int ticks = 0;
-    QTimer ticker;
-    ticker.setInterval(10);
-    connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
-    ticker.start();
+    LoopTicks loop;
 
     DialogHelper dialogs;
     dialogs.answerWaitNotices(true);
     int ticksWhenNoticeCame = -1;
     bool waitCursor = false;
     dialogs.interactOnNext([&](QWidget *notice) -> QString {
-        ticksWhenNoticeCame = ticks;
+        ticksWhenNoticeCame = loop.ticks();
         waitCursor =
             QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         // The window keeps running under the notice too.
-        const int before = ticks;
+        const int before = loop.ticks();
         QElapsedTimer clock;
         clock.start();
-        while (ticks <= before + 3 && clock.elapsed() < 5000)
+        while (loop.ticks() <= before + 3 && clock.elapsed() < 5000)
             QTest::qWait(10);
-        if (ticks <= before + 3)
+        if (loop.ticks() <= before + 3)
             return QStringLiteral("the window stopped under the notice");
         auto *giveUp = notice->findChild<QAbstractButton *>(QStringLiteral("GiveUp"));
         if (!giveUp || giveUp->text() != QStringLiteral("Beklemeyi Bırak"))
