@@ -6,6 +6,9 @@
 #include "rules/money.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -132,5 +135,13 @@ int main(int argc, char **argv)
     OrantiliGenislik(stockGrid, stockGrid->width());
     stockGrid->setFocusedRecord(2);
     app.processEvents();
-    return window.grab().save(out) ? 0 : 1;
+    if (!window.grab().save(out))
+        return 1;
+    // The header's column menu, with "Varsayılan Düzen" under the columns.
+    stockGrid->showColumnChooser(stockGrid->mapToGlobal(QPoint(40, 20)));
+    app.processEvents();
+    auto *menu = stockGrid->findChild<QMenu *>(QStringLiteral("gridcolumnchooser"));
+    return menu && menu->grab().save(QFileInfo(out).dir().filePath(QStringLiteral("grid_columnmenu.png")))
+               ? 0
+               : 1;
 }
